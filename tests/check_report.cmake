@@ -1,0 +1,53 @@
+# Runs meow once and checks the whole run: standard output byte for byte
+# against a golden file, an empty standard error and exit status 0.
+#
+#   cmake -DPROGRAM=<meow> -DEXPECTED=<golden file> [-DEMULATOR=<launcher;args>]
+#         -P check_report.cmake -- [arguments for meow...]
+#
+# Everything after "--" reaches meow unchanged, empty arguments included.
+
+foreach(var PROGRAM EXPECTED)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_report.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+# Bracket arguments keep every word intact, spaces, semicolons and empty
+# strings alike, so the command is spelled out and evaluated.
+set(command "")
+foreach(word IN LISTS EMULATOR ITEMS "${PROGRAM}")
+  string(APPEND command " [==[${word}]==]")
+endforeach()
+set(forwarding FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 0 ${last})
+  if(forwarding)
+    string(APPEND command " [==[${CMAKE_ARGV${i}}]==]")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(forwarding TRUE)
+  endif()
+endforeach()
+
+cmake_language(EVAL CODE "
+  execute_process(COMMAND ${command}
+                  OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE status
+                  ENCODING NONE)")
+
+file(READ "${EXPECTED}" expected HEX)
+string(HEX "${stdout}" actual)
+
+set(faults "")
+if(NOT status STREQUAL "0")
+  string(APPEND faults "exit status: expected 0, got ${status}\n")
+endif()
+if(NOT actual STREQUAL expected)
+  string(APPEND faults "standard output differs from ${EXPECTED}\n"
+                       "  expected (hex): ${expected}\n"
+                       "  actual   (hex): ${actual}\n")
+endif()
+if(NOT stderr STREQUAL "")
+  string(APPEND faults "standard error should be empty, got:\n${stderr}\n")
+endif()
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()

@@ -1,0 +1,63 @@
+#!/bin/sh
+# Runs meow once under one of the conditions below and checks the whole run:
+# exit status, standard output byte for byte and standard error byte for byte.
+#
+#   posix_case.sh CASE GOLDEN WORKDIR [LAUNCHER...] PROGRAM
+#
+#   env-empty      no environment at all        the report, status 0
+#   stdin-closed   standard input closed        the report, status 0
+#   stdout-full    standard output is /dev/full one error line, status 1
+#   stdout-closed  standard output closed       one error line, status 1
+set -u
+
+case_name=$1 golden=$2 work=$3
+shift 3
+mkdir -p "$work" || exit 2
+out=$work/stdout err=$work/stderr want_err=$work/expected-stderr
+: >"$out"
+: >"$want_err"
+want_out=$golden want_status=0
+
+case $case_name in
+env-empty)
+    env -i "$@" >"$out" 2>"$err"
+    status=$?
+    ;;
+stdin-closed)
+    "$@" <&- >"$out" 2>"$err"
+    status=$?
+    ;;
+stdout-full)
+    "$@" >/dev/full 2>"$err"
+    status=$?
+    want_out=/dev/null want_status=1
+    printf 'meow: cannot write standard output: No space left on device\n' >"$want_err"
+    ;;
+stdout-closed)
+    "$@" >&- 2>"$err"
+    status=$?
+    want_out=/dev/null want_status=1
+    printf 'meow: cannot write standard output: Bad file descriptor\n' >"$want_err"
+    ;;
+*)
+    echo "posix_case.sh: unknown case '$case_name'" >&2
+    exit 2
+    ;;
+esac
+
+failed=0
+same() { # LABEL EXPECTED-FILE ACTUAL-FILE
+    cmp -s "$2" "$3" && return
+    echo "$1 differs; expected:"
+    od -An -c "$2"
+    echo "actual:"
+    od -An -c "$3"
+    failed=1
+}
+if [ "$status" -ne "$want_status" ]; then
+    echo "exit status: expected $want_status, got $status"
+    failed=1
+fi
+same "standard output" "$want_out" "$out"
+same "standard error" "$want_err" "$err"
+exit $failed
