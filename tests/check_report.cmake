@@ -5,6 +5,8 @@
 #         -P check_report.cmake -- [arguments for meow...]
 #
 # Everything after "--" reaches meow unchanged, empty arguments included.
+# The streams are kept as files in the working directory: captured into a
+# variable, CMake would drop the CR of each CR LF and hide a wrong line ending.
 
 foreach(var PROGRAM EXPECTED)
   if(NOT DEFINED ${var})
@@ -30,11 +32,11 @@ endforeach()
 
 cmake_language(EVAL CODE "
   execute_process(COMMAND ${command}
-                  OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE status
-                  ENCODING NONE)")
+                  OUTPUT_FILE stdout ERROR_FILE stderr RESULT_VARIABLE status)")
 
 file(READ "${EXPECTED}" expected HEX)
-string(HEX "${stdout}" actual)
+file(READ stdout actual HEX)
+file(READ stderr stderr)
 
 set(faults "")
 if(NOT status STREQUAL "0")

@@ -2,7 +2,10 @@
 # Runs meow once under one of the conditions below and checks the whole run:
 # exit status, standard output byte for byte and standard error byte for byte.
 #
-#   posix_case.sh CASE GOLDEN WORKDIR [LAUNCHER...] PROGRAM
+#   posix_case.sh CASE GOLDEN NEWLINE [LAUNCHER...] PROGRAM
+#
+# NEWLINE is how the platform ends a line meow writes: lf, or crlf where the C
+# runtime translates text-mode output (Windows).
 #
 #   env-empty      no environment at all        the report, status 0
 #   stdin-closed   standard input closed        the report, status 0
@@ -10,10 +13,18 @@
 #   stdout-closed  standard output closed       one error line, status 1
 set -u
 
-case_name=$1 golden=$2 work=$3
+case_name=$1 golden=$2 newline=$3
 shift 3
-mkdir -p "$work" || exit 2
-out=$work/stdout err=$work/stderr want_err=$work/expected-stderr
+case $newline in
+lf) eol='\n' ;;
+crlf) eol='\r\n' ;;
+*)
+    echo "posix_case.sh: NEWLINE must be lf or crlf, not '$newline'" >&2
+    exit 2
+    ;;
+esac
+# The streams are kept in the working directory, one per test.
+out=stdout err=stderr want_err=expected-stderr
 : >"$out"
 : >"$want_err"
 want_out=$golden want_status=0
@@ -31,13 +42,13 @@ stdout-full)
     "$@" >/dev/full 2>"$err"
     status=$?
     want_out=/dev/null want_status=1
-    printf 'meow: cannot write standard output: No space left on device\n' >"$want_err"
+    printf "meow: cannot write standard output: No space left on device$eol" >"$want_err"
     ;;
 stdout-closed)
     "$@" >&- 2>"$err"
     status=$?
     want_out=/dev/null want_status=1
-    printf 'meow: cannot write standard output: Bad file descriptor\n' >"$want_err"
+    printf "meow: cannot write standard output: Bad file descriptor$eol" >"$want_err"
     ;;
 *)
     echo "posix_case.sh: unknown case '$case_name'" >&2
