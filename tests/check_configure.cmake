@@ -1,0 +1,86 @@
+# Configures the project once, in a fresh build tree, and checks how the
+# configure turns out:
+#
+#   cmake -DSOURCE_DIR=<project> -DGENERATOR=<generator>
+#         (-DWARNINGS=<options> | -DERROR=<line>)
+#         -P check_configure.cmake -- [arguments for cmake...]
+#
+# WARNINGS  the configure succeeds, and the warning options (-W..., /W..., -w,
+#           /w...) in the command that compiles main.cpp are exactly these, in
+#           this order; an empty list means none at all.
+# ERROR     the configure fails, and this line stands whole on its standard
+#           error (leading spaces aside).
+#
+# The build tree is ./tree, in the working directory, made anew each run.
+
+foreach(var SOURCE_DIR GENERATOR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_configure.cmake: ${var} is not set")
+  endif()
+endforeach()
+if((DEFINED WARNINGS AND DEFINED ERROR) OR (NOT DEFINED WARNINGS AND NOT DEFINED ERROR))
+  message(FATAL_ERROR "check_configure.cmake: set one of WARNINGS and ERROR")
+endif()
+
+set(arguments "")
+set(forwarding FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 0 ${last})
+  if(forwarding)
+    list(APPEND arguments "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(forwarding TRUE)
+  endif()
+endforeach()
+
+set(tree ${CMAKE_CURRENT_BINARY_DIR}/tree)
+file(REMOVE_RECURSE ${tree})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${tree} -G "${GENERATOR}"
+          -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${arguments}
+  OUTPUT_FILE configure-stdout ERROR_FILE configure-stderr RESULT_VARIABLE status)
+file(READ configure-stderr stderr)
+
+if(DEFINED ERROR)
+  if(status STREQUAL "0")
+    message(FATAL_ERROR "the configure succeeded; expected it to fail with:\n${ERROR}")
+  endif()
+  string(REGEX REPLACE "\n +" "\n" lines "\n${stderr}\n")
+  string(FIND "${lines}" "\n${ERROR}\n" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the configure failed, but its standard error lacks the line\n"
+                        "${ERROR}\nIt was:\n${stderr}")
+  endif()
+  return()
+endif()
+
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "the configure failed (${status}):\n${stderr}")
+endif()
+file(READ ${tree}/compile_commands.json database)
+string(JSON count LENGTH "${database}")
+math(EXPR last "${count} - 1")
+unset(command)
+foreach(i RANGE 0 ${last})
+  string(JSON file GET "${database}" ${i} file)
+  if(file MATCHES "/main\\.cpp$")
+    string(JSON command GET "${database}" ${i} command)
+  endif()
+endforeach()
+if(NOT DEFINED command)
+  message(FATAL_ERROR "${tree}/compile_commands.json has no command for main.cpp")
+endif()
+
+separate_arguments(words UNIX_COMMAND "${command}")
+set(actual "")
+foreach(word IN LISTS words)
+  if(word MATCHES "^-[Ww]" OR word MATCHES "^/[Ww][^/]*$")
+    list(APPEND actual "${word}")
+  endif()
+endforeach()
+if(NOT actual STREQUAL WARNINGS)
+  message(FATAL_ERROR "warning options for main.cpp:\n"
+                      "  expected: ${WARNINGS}\n"
+                      "  actual:   ${actual}\n"
+                      "in: ${command}")
+endif()
