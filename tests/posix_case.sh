@@ -23,7 +23,8 @@ crlf) eol='\r\n' ;;
     exit 2
     ;;
 esac
-# The streams are kept in the working directory, one per test.
+# The streams are kept in the working directory, one per test. Where standard
+# output is not a file, there is no report to compare (want_out is empty).
 out=stdout err=stderr want_err=expected-stderr
 : >"$out"
 : >"$want_err"
@@ -41,14 +42,14 @@ stdin-closed)
 stdout-full)
     "$@" >/dev/full 2>"$err"
     status=$?
-    want_out=/dev/null want_status=1
-    printf "meow: cannot write standard output: No space left on device$eol" >"$want_err"
+    want_out='' want_status=1
+    printf 'meow: cannot write standard output: No space left on device%b' "$eol" >"$want_err"
     ;;
 stdout-closed)
     "$@" >&- 2>"$err"
     status=$?
-    want_out=/dev/null want_status=1
-    printf "meow: cannot write standard output: Bad file descriptor$eol" >"$want_err"
+    want_out='' want_status=1
+    printf 'meow: cannot write standard output: Bad file descriptor%b' "$eol" >"$want_err"
     ;;
 *)
     echo "posix_case.sh: unknown case '$case_name'" >&2
@@ -69,6 +70,6 @@ if [ "$status" -ne "$want_status" ]; then
     echo "exit status: expected $want_status, got $status"
     failed=1
 fi
-same "standard output" "$want_out" "$out"
+[ -z "$want_out" ] || same "standard output" "$want_out" "$out"
 same "standard error" "$want_err" "$err"
 exit $failed
