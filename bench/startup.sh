@@ -1,49 +1,114 @@
 #!/bin/sh
-# Measures meow's start-up, which is its whole run time, against the floor: an
-# empty, statically linked C program that does nothing but start and exit.
+# Measures what a user of meow gets: the start-up cost of the program as it
+# ships, which is its whole run time, and its size.
 #
 #   bench/startup.sh [PROGRAM]
 #
-# PROGRAM defaults to the Release build (build/release/meow), which this
-# script builds first through the release presets. Instruction counts come
-# from valgrind's callgrind and are repeatable on a busy machine; wall times
-# come from hyperfine where it is installed. Each is shown as a ratio to the
-# floor.
+# Without PROGRAM, the script builds the Release program through the presets
+# (from the project's root, whatever the current directory) and measures it
+# stripped, as the package holds it; with PROGRAM, it measures that program.
+#
+# Every program runs under one fixed, empty environment: the start-up of a
+# static program grows with the size of its environment, which would make the
+# figures depend on whoever runs the script. The floors, built here with the
+# Release build's own compiler, are an empty static C program and a static
+# C++ program that prints one character through std::cout, which is what
+# printing through the standard stream costs by itself.
+#
+# Instruction counts come from valgrind's callgrind and are repeatable on a
+# busy machine; wall times come from hyperfine where it is installed. The
+# sizes are the stripped, static programs, meow.exe included where the
+# MinGW-w64 toolchain of the mingw-wine presets is installed.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -gt 0 ]; then
-    program=$1
-else
-    cmake --preset release >/dev/null
-    cmake --build --preset release >/dev/null
-    program=$top/build/release/meow
-fi
-
 command -v valgrind >/dev/null || { echo "startup.sh: valgrind is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'int main(void) { return 0; }\n' >"$work/floor.c"
-${CC:-cc} -O2 -static "$work/floor.c" -o "$work/floor"
 
-instructions() { # PROGRAM: instructions executed, start to exit
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+cached() { # BUILD-DIRECTORY VARIABLE: a value from that build's CMake cache
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+configure() { # PRESET
+    (cd "$top" && cmake --preset "$1" >/dev/null)
+}
+# The stripped program of a preset's build, installed as the package holds
+# it: PRESET DIRECTORY
+shipped() {
+    configure "$1"
+    (cd "$top" && cmake --build --preset "$1" >/dev/null)
+    cmake --install "$top/build/$1" --strip --prefix "$2" >/dev/null
+}
+# A static, stripped program, built as a build builds meow: with its compiler,
+# its Release flags and its strip. BUILD-DIRECTORY COMPILER SOURCE OUTPUT [OPTIONS...]
+floor() {
+    build=$1 compiler=$2 source=$3 output=$4
+    shift 4
+    # shellcheck disable=SC2046 # the flags are a list of words
+    "$compiler" "$@" $(cached "$build" CMAKE_CXX_FLAGS_RELEASE) -static "$source" -o "$output"
+    "$(cached "$build" CMAKE_STRIP)" "$output"
+}
+printf 'int main(void) { return 0; }\n' >"$work/empty.c"
+printf '#include <iostream>\nint main() { std::cout << '"'"'x'"'"'; }\n' >"$work/cout.cpp"
+
+if [ $# -gt 0 ]; then
+    program=$1
+    configure release
+else
+    shipped release "$work/linux"
+    program=$work/linux/bin/meow
+fi
+cxx=$(cached "$top/build/release" CMAKE_CXX_COMPILER)
+floor "$top/build/release" "$cxx" "$work/empty.c" "$work/empty" -x c
+floor "$top/build/release" "$cxx" "$work/cout.cpp" "$work/cout"
+
+instructions() { # PROGRAM: instructions executed, start to exit, in an empty environment
+    env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
         awk '/Collected :/ { print $NF }'
 }
+ratio() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
 
-floor_ir=$(instructions "$work/floor")
+empty_ir=$(instructions "$work/empty")
+cout_ir=$(instructions "$work/cout")
 meow_ir=$(instructions "$program")
-echo "instructions (callgrind):"
-printf '  floor %12d\n  meow  %12d  %.2fx the floor (goal: at most 2.50x)\n' \
-    "$floor_ir" "$meow_ir" "$(echo "$meow_ir $floor_ir" | awk '{ print $1 / $2 }')"
+echo "instructions (callgrind, empty environment):"
+printf '  empty C floor    %10d\n' "$empty_ir"
+printf '  std::cout floor  %10d  %sx the empty floor\n' "$cout_ir" "$(ratio "$cout_ir" "$empty_ir")"
+printf '  meow             %10d  %sx the std::cout floor (goal: at most 1.25x), %sx the empty floor\n' \
+    "$meow_ir" "$(ratio "$meow_ir" "$cout_ir")" "$(ratio "$meow_ir" "$empty_ir")"
 
 if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup 100 --runs 2000 --style none --export-csv "$work/times.csv" \
-        "$work/floor" "$program" >/dev/null 2>&1
-    awk -F, 'NR == 2 { floor = $2 }
-             NR > 1 { printf "  %-5s %9.1f us  %.2fx the floor\n", NR == 2 ? "floor" : "meow", $2 * 1e6, $2 / floor }' \
-        "$work/times.csv" | { echo "wall time, mean (hyperfine):"; cat; }
+    # hyperfine splits each command into words itself: quote the paths.
+    quote() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
+    env -i "$(command -v hyperfine)" -N --warmup 100 --runs 2000 --style none \
+        --export-csv "$work/times.csv" \
+        "$(quote "$work/empty")" "$(quote "$work/cout")" "$(quote "$program")" >/dev/null
+    echo "wall time, mean of 2000 runs (hyperfine, empty environment):"
+    awk -F, 'NR == 2 { name = "empty C floor  " } NR == 3 { name = "std::cout floor"; cout = $2 }
+             NR == 4 { name = "meow           " }
+             NR > 1 { printf "  %s  %9.1f us", name, $2 * 1e6 }
+             NR == 4 { printf "  %.2fx the std::cout floor", $2 / cout }
+             NR > 1 { printf "\n" }' "$work/times.csv"
 else
     echo "wall time: hyperfine is not installed; skipped"
+fi
+
+size() { wc -c <"$1" | tr -d ' '; }
+sizes() { # NAME PROGRAM FLOOR
+    printf '  %-9s %9d bytes  %.4fx the std::cout floor (%d bytes)\n' "$1" "$(size "$2")" \
+        "$(echo "$(size "$2") $(size "$3")" | awk '{ print $1 / $2 }')" "$(size "$3")"
+}
+echo "size (stripped, static):"
+sizes meow "$program" "$work/cout"
+# The mingw-wine build names its compiler in its toolchain file, not its cache.
+mingw=$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$/\1/p' "$top/cmake/toolchains/x86_64-w64-mingw32.cmake")
+if [ $# -gt 0 ]; then
+    echo "  meow.exe: measured only when no PROGRAM is given; skipped"
+elif ! command -v "$mingw" >/dev/null; then
+    echo "  meow.exe: $mingw (MinGW-w64) is not installed; skipped"
+else
+    shipped mingw-wine "$work/windows"
+    floor "$top/build/mingw-wine" "$mingw" "$work/cout.cpp" "$work/cout.exe"
+    sizes meow.exe "$work/windows/bin/meow.exe" "$work/cout.exe"
 fi
