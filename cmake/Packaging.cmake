@@ -4,8 +4,9 @@
 # sha256sum -c accepts.
 #
 # Two builds of one commit make byte-identical archives, wherever and whenever
-# they run: the entries carry the commit's time, read from git here, and
-# ArchiveStaging.cmake takes the rest of the builder's settings out of them.
+# they run, and whoever runs them: the entries carry the commit's time, read
+# from git here, and ReproducibleArchive.cmake keeps the rest of the builder
+# out of them.
 
 if(MSVC)
   set(arch ${CMAKE_CXX_COMPILER_ARCHITECTURE_ID})
@@ -28,7 +29,34 @@ endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ArchiveStaging.cmake)
+
+# ReproducibleArchive.cmake writes the archive again, with GNU tar and gzip,
+# and bsdtar for a zip: CPack's own records the builder as owner.
+find_program(MEOW_TAR NAMES gtar tar DOC "GNU tar, for reproducible archives")
+find_program(MEOW_GZIP NAMES gzip DOC "gzip, for reproducible archives")
+find_program(MEOW_BSDTAR NAMES bsdtar DOC "bsdtar, for reproducible zip archives")
+set(missing "")
+if(MEOW_TAR)
+  execute_process(COMMAND ${MEOW_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
+endif()
+if(NOT tar_version MATCHES "GNU tar")
+  list(APPEND missing "GNU tar")
+endif()
+if(CPACK_GENERATOR STREQUAL "TGZ" AND NOT MEOW_GZIP)
+  list(APPEND missing gzip)
+elseif(CPACK_GENERATOR STREQUAL "ZIP" AND NOT MEOW_BSDTAR)
+  list(APPEND missing bsdtar)
+endif()
+if(missing)
+  list(JOIN missing " and " missing)
+  message(STATUS "Packages: no ${missing} here, so the archive is CPack's own, "
+                 "whose entries name the builder as owner")
+else()
+  set(CPACK_MEOW_TAR ${MEOW_TAR})
+  set(CPACK_MEOW_GZIP ${MEOW_GZIP})
+  set(CPACK_MEOW_BSDTAR ${MEOW_BSDTAR})
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ReproducibleArchive.cmake)
+endif()
 
 # The time of the commit being built, for every entry of the archive. When the
 # commit moves, the next build configures again and reads it anew.
