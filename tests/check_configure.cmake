@@ -1,9 +1,10 @@
 # Configures the project once, in a fresh build tree, and checks how the
 # configure turns out:
 #
-#   cmake -DSOURCE_DIR=<project> -DGENERATOR=<generator>
-#         (-DWARNINGS=<options> | -DERROR=<line>)
-#         -P check_configure.cmake -- [arguments for cmake...]
+#   cmake -DSOURCE_DIR=<project> -DGENERATOR=<generator> [-DARGUMENTS=<list>]
+#         (-DWARNINGS=<options> | -DERROR=<line>) -P check_configure.cmake
+#
+# ARGUMENTS are the configure's own, such as --preset release.
 #
 # WARNINGS  the configure succeeds, and the warning options (-W..., /W..., -w,
 #           /w...) in the command that compiles main.cpp are exactly these, in
@@ -22,22 +23,11 @@ if((DEFINED WARNINGS AND DEFINED ERROR) OR (NOT DEFINED WARNINGS AND NOT DEFINED
   message(FATAL_ERROR "check_configure.cmake: set one of WARNINGS and ERROR")
 endif()
 
-set(arguments "")
-set(forwarding FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 0 ${last})
-  if(forwarding)
-    list(APPEND arguments "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(forwarding TRUE)
-  endif()
-endforeach()
-
 set(tree ${CMAKE_CURRENT_BINARY_DIR}/tree)
 file(REMOVE_RECURSE ${tree})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${tree} -G "${GENERATOR}"
-          -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${arguments}
+          -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${ARGUMENTS}
   OUTPUT_FILE configure-stdout ERROR_FILE configure-stderr RESULT_VARIABLE status)
 file(READ configure-stderr stderr)
 
