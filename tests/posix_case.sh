@@ -26,7 +26,6 @@ esac
 # The streams are kept in the working directory, one per test. Where standard
 # output is not a file, there is no report to compare (want_out is empty).
 out=stdout err=stderr want_err=expected-stderr
-: >"$out"
 : >"$want_err"
 want_out=$golden want_status=0
 
