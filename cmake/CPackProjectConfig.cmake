@@ -1,60 +1,108 @@
 # Read by cpack as it starts the package, before it installs anything: it
 # names the archive and fixes the time that every entry carries, and that
-# strip writes into a Windows program's header.
+# strip writes into a Windows program's header. Whatever stops here stops
+# cpack before it has written anything.
 cmake_policy(VERSION 3.25)
 
-# Only the shipping build, Release and statically linked, is named for its
-# platform alone; any other build's archive says it is a custom one.
-if(CPACK_MEOW_MULTI_CONFIG)
+# The configuration being packaged: the one a single-configuration build tree
+# was built for; else the one cpack -C names, or, without -C, the one the
+# install scripts then take, Release.
+if(NOT CPACK_MEOW_MULTI_CONFIG)
+  set(meow_config "${CPACK_MEOW_BUILD_TYPE}")
+elseif(NOT "${CPACK_BUILD_CONFIG}" STREQUAL "")
   set(meow_config "${CPACK_BUILD_CONFIG}")
 else()
-  set(meow_config "${CPACK_MEOW_BUILD_TYPE}")
+  set(meow_config Release)
 endif()
-set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME})
-if(NOT (CPACK_MEOW_STATIC AND meow_config STREQUAL "Release"))
-  string(APPEND CPACK_PACKAGE_FILE_NAME -custom)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageName.cmake)
+meow_package_name("${CPACK_MEOW_STATIC}" "${meow_config}" ${CPACK_PACKAGE_VERSION}
+                  ${CPACK_SYSTEM_NAME} CPACK_PACKAGE_FILE_NAME)
+
+# The archive writer (ReproducibleArchive.cmake) knows two formats, and the
+# latest time that each holds: a ustar header's 11 octal digits, and a zip's
+# extended timestamp, a signed 32-bit number (a Windows program's header, which
+# strip stamps with the same time, holds 32 unsigned bits).
+if(CPACK_GENERATOR STREQUAL "TGZ")
+  set(meow_latest 8589934591)
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+  set(meow_latest 2147483647)
+elseif(CPACK_MEOW_REPRODUCIBLE)
+  message(FATAL_ERROR "meow's archives are .tar.gz (TGZ) and .zip (ZIP) files; "
+                      "there is no reproducible way here to write ${CPACK_GENERATOR}")
 endif()
-# The note that this configuration is being packaged, which its package checks
-# look for (tests/package-tests.cmake.in).
-file(WRITE "${CPACK_PACKAGE_DIRECTORY}/CMakeFiles/meow-packaged-${meow_config}" "")
 
 # The time, as reproducible-builds.org has it: SOURCE_DATE_EPOCH where the
 # caller sets it; else the time of the commit, from the source tree's own git
-# repository (never one it merely lies inside); else the newest time among the
-# project's source files, which git archive sets to the commit's time.
+# repository (never one it merely lies inside: git looks no higher than the
+# tree); else the newest time among the project's source files, which git
+# archive sets to the commit's time.
 set(meow_time "")
+set(meow_git_refused "")
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(meow_time "$ENV{SOURCE_DATE_EPOCH}")
   if(NOT meow_time MATCHES "^[0-9]+$")
     message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a whole number of seconds, not '${meow_time}'")
   endif()
   set(meow_from "SOURCE_DATE_EPOCH")
-elseif(NOT EXISTS "${CPACK_MEOW_SOURCE_DIR}/.git")
-  set(meow_why "the source tree is not a git repository of its own")
-elseif(NOT CPACK_MEOW_GIT)
-  set(meow_why "git was not found")
 else()
-  # A caller's GIT_DIR or GIT_WORK_TREE (a git hook's, say) would name another.
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=GIT_DIR --unset=GIT_WORK_TREE
-                          "${CPACK_MEOW_GIT}" log -1 --format=%ct
-                  WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}"
-                  RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_time ERROR_VARIABLE meow_error
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
-  if(meow_status STREQUAL "0" AND meow_time MATCHES "^[0-9]+$")
-    set(meow_from "the commit")
+  find_program(meow_git NAMES git NO_CACHE)
+  if(NOT EXISTS "${CPACK_MEOW_SOURCE_DIR}/.git")
+    set(meow_why "the source tree is not a git repository of its own")
+  elseif(NOT meow_git)
+    set(meow_why "git was not found")
   else()
-    set(meow_time "")
-    set(meow_why "git read no commit time (status ${meow_status}):\n${meow_error}")
+    # A caller's GIT_DIR or GIT_WORK_TREE (a git hook's, say) would name
+    # another repository, and an empty or broken .git would let git look for
+    # one above the tree. In the C locale, git's refusal of another user's
+    # tree reads the same everywhere.
+    file(REAL_PATH "${CPACK_MEOW_SOURCE_DIR}/.." meow_above)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=GIT_DIR --unset=GIT_WORK_TREE
+                            "GIT_CEILING_DIRECTORIES=${meow_above}" LC_ALL=C
+                            "${meow_git}" log -1 --format=%ct
+                    WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}"
+                    RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_time ERROR_VARIABLE meow_error
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+    if(meow_status STREQUAL "0" AND meow_time MATCHES "^[0-9]+$")
+      set(meow_from "the commit")
+    elseif(meow_error MATCHES "safe\\.directory")
+      set(meow_time "")
+      set(meow_why "git refused the tree")
+      set(meow_git_refused "${meow_error}")
+    else()
+      set(meow_time "")
+      set(meow_why "git read no commit time (status ${meow_status}): ${meow_error}")
+    endif()
   endif()
 endif()
 if(meow_time STREQUAL "")
-  foreach(meow_file IN LISTS CPACK_MEOW_SOURCE_FILES)
+  # The tree's path is taken literally: a [, ], * or ? in it is no pattern.
+  string(REGEX REPLACE "([[*?])" "[\\1]" meow_tree "${CPACK_MEOW_SOURCE_DIR}")
+  file(GLOB meow_files LIST_DIRECTORIES false
+       "${meow_tree}/main.cpp" "${meow_tree}/CMakeLists.txt" "${meow_tree}/CMakePresets.json"
+       "${meow_tree}/README.md" "${meow_tree}/cmake/*.cmake" "${meow_tree}/cmake/toolchains/*.cmake")
+  foreach(meow_file IN LISTS meow_files)
     file(TIMESTAMP "${meow_file}" meow_file_time "%s" UTC)
     if(meow_time STREQUAL "" OR meow_file_time GREATER meow_time)
       set(meow_time ${meow_file_time})
     endif()
   endforeach()
   set(meow_from "the newest source file, since ${meow_why}")
+  if(NOT meow_git_refused STREQUAL "")
+    # Never worked around here: trusting another user's tree is a call for
+    # whoever runs cpack.
+    message(WARNING
+      "git refused to read the commit's time from ${CPACK_MEOW_SOURCE_DIR}:\n"
+      "${meow_git_refused}\n"
+      "So this archive is dated from the newest source file, ${meow_time}, and will match "
+      "no other build of this commit. To date it from the commit, give cpack the commit's "
+      "time as the tree's owner reads it (SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)), or, "
+      "if you trust this tree, tell git so yourself, as git says above.")
+  endif()
+endif()
+if(DEFINED meow_latest AND meow_time GREATER meow_latest)
+  message(FATAL_ERROR
+    "The package's time, ${meow_time} (from ${meow_from}), is later than a ${CPACK_GENERATOR} "
+    "archive can hold (${meow_latest}): set SOURCE_DATE_EPOCH to a time from 0 to ${meow_latest}.")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${meow_time})
 message(STATUS "Package entries dated ${meow_time}, from ${meow_from}")

@@ -32,18 +32,17 @@ set(CPACK_VERBATIM_VARIABLES ON)
 # build tree, CMake offers no package_source target.
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig.cmake)
 
+# cpack installs the component "meow", so its install writes
+# install_manifest_meow.txt, never the install_manifest.txt of a user's own
+# cmake --install.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};meow;/")
+
 # What cpack needs to know of this build when it makes the package.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
 set(CPACK_MEOW_STATIC ${MEOW_STATIC})
 get_property(CPACK_MEOW_MULTI_CONFIG GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
 set(CPACK_MEOW_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_MEOW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-find_package(Git QUIET)
-set(CPACK_MEOW_GIT "${GIT_EXECUTABLE}")
-file(GLOB CPACK_MEOW_SOURCE_FILES LIST_DIRECTORIES false
-     ${PROJECT_SOURCE_DIR}/main.cpp ${PROJECT_SOURCE_DIR}/CMakeLists.txt
-     ${PROJECT_SOURCE_DIR}/CMakePresets.json ${PROJECT_SOURCE_DIR}/README.md
-     ${PROJECT_SOURCE_DIR}/cmake/*.cmake ${PROJECT_SOURCE_DIR}/cmake/toolchains/*.cmake)
 
 find_program(MEOW_TAR NAMES gtar tar DOC "GNU tar, for reproducible archives")
 find_program(MEOW_GZIP NAMES gzip DOC "gzip, for reproducible archives")
@@ -72,5 +71,6 @@ else()
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ReproducibleArchive.cmake)
   set(MEOW_REPRODUCIBLE_ARCHIVES ON)
 endif()
+set(CPACK_MEOW_REPRODUCIBLE ${MEOW_REPRODUCIBLE_ARCHIVES})
 
 include(CPack)

@@ -8,10 +8,19 @@
 #   <prefix>_MACHINE      e_machine, or the COFF Machine field, as 4 hex digits
 #   <prefix>_SYMBOLS      TRUE if a symbol table is left (not stripped)
 #   <prefix>_INTERPRETER  ELF: TRUE if it names a program interpreter
-#   <prefix>_NEEDED       ELF: how many shared libraries it needs (DT_NEEDED)
+#   <prefix>_NEEDED       ELF: the shared libraries it needs, its own and theirs
 #   <prefix>_IMPORTS      PE: the DLLs its import table names, in its order
 #   <prefix>_TIME         PE: the header's TimeDateStamp
-# and stops with an error for anything else.
+# and stops with an error for anything else. Only a script (cmake -P) can
+# call it: the shared libraries come from file(GET_RUNTIME_DEPENDENCIES),
+# which reads ELF files itself. The rest is read from the headers: that
+# command has no answer for an interpreter, a symbol table or a time, and for
+# PE it needs objdump or dumpbin and, on Windows, walks on into the imports of
+# the system's own DLLs.
+#
+# The functions keep the policies set here, whoever includes this file.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
 
 # <out> = the unsigned integer of <size> bytes at <offset> of <hex>, a string
 # of hex digits read from the file; <order> is LITTLE or BIG.
@@ -39,8 +48,7 @@ function(_meow_read file offset size out)
 endfunction()
 
 # <out> = the 4-byte type field, at <type_at> in each entry, of the <count>
-# entries of <size> bytes that start at <offset> of the file; <out>_TABLE =
-# the whole table, as hex digits.
+# entries of <size> bytes that start at <offset> of the file.
 function(_meow_entry_types file offset size count type_at order out)
   set(types "")
   set(table "")
@@ -55,7 +63,6 @@ function(_meow_entry_types file offset size count type_at order out)
     endforeach()
   endif()
   set(${out} "${types}" PARENT_SCOPE)
-  set(${out}_TABLE "${table}" PARENT_SCOPE)
 endfunction()
 
 function(_meow_read_elf file prefix)
@@ -75,31 +82,20 @@ function(_meow_read_elf file prefix)
   _meow_uint("${header}" 58 2 ${order} shentsize)
   _meow_uint("${header}" 60 2 ${order} shnum)
 
-  # Program headers: p_type at 0, p_offset at 8, p_filesz at 32.
+  # Program headers: p_type at 0.
   _meow_entry_types("${file}" ${phoff} ${phentsize} ${phnum} 0 ${order} segments)
   set(interpreter FALSE)
   if(3 IN_LIST segments) # PT_INTERP
     set(interpreter TRUE)
   endif()
-  set(needed 0)
-  list(FIND segments 2 dynamic_index) # PT_DYNAMIC: 16-byte entries up to DT_NULL
-  if(dynamic_index GREATER_EQUAL 0)
-    math(EXPR at_offset "${dynamic_index} * ${phentsize} + 8")
-    math(EXPR at_size "${dynamic_index} * ${phentsize} + 32")
-    _meow_uint("${segments_TABLE}" ${at_offset} 8 ${order} offset)
-    _meow_uint("${segments_TABLE}" ${at_size} 8 ${order} size)
-    _meow_read("${file}" ${offset} ${size} dynamic)
-    math(EXPR count "${size} / 16 - 1")
-    foreach(j RANGE ${count})
-      math(EXPR entry "${j} * 16")
-      _meow_uint("${dynamic}" ${entry} 8 ${order} tag)
-      if(tag EQUAL 0) # DT_NULL
-        break()
-      elseif(tag EQUAL 1) # DT_NEEDED
-        math(EXPR needed "${needed} + 1")
-      endif()
-    endforeach()
-  endif()
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM linux+elf)
+  file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${file}"
+       RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+  set(needed "")
+  foreach(library IN LISTS resolved unresolved)
+    get_filename_component(library "${library}" NAME)
+    list(APPEND needed "${library}")
+  endforeach()
 
   # Section headers: sh_type at 4.
   _meow_entry_types("${file}" ${shoff} ${shentsize} ${shnum} 4 ${order} sections)
@@ -116,7 +112,7 @@ function(_meow_read_elf file prefix)
   set(${prefix}_MACHINE ${machine_hex} PARENT_SCOPE)
   set(${prefix}_SYMBOLS ${symbols} PARENT_SCOPE)
   set(${prefix}_INTERPRETER ${interpreter} PARENT_SCOPE)
-  set(${prefix}_NEEDED ${needed} PARENT_SCOPE)
+  set(${prefix}_NEEDED "${needed}" PARENT_SCOPE)
 endfunction()
 
 # <out> = where in the file the RVA <rva> lies, from the <count> 40-byte
@@ -224,3 +220,5 @@ function(meow_read_program file prefix)
     endif()
   endforeach()
 endfunction()
+
+cmake_policy(POP)
