@@ -2,17 +2,22 @@
 # configure turns out:
 #
 #   cmake -DSOURCE_DIR=<project> -DGENERATOR=<generator> [-DARGUMENTS=<list>]
-#         (-DWARNINGS=<options> | -DERROR=<line>) -P check_configure.cmake
+#         (-DWARNINGS=<options> [-DSTANDARD=<option>] | -DERROR=<line>)
+#         -P check_configure.cmake
 #
 # ARGUMENTS are the configure's own, such as --preset release.
 #
 # WARNINGS  the configure succeeds, and the warning options (-W..., /W..., -w,
 #           /w...) in the command that compiles main.cpp are exactly these, in
 #           this order; an empty list means none at all.
+# STANDARD  and the last language standard option in that command (-std=...,
+#           /std:...), the one the compiler goes by, is this one.
 # ERROR     the configure fails, and this line stands whole on its standard
 #           error (leading spaces aside).
 #
-# The build tree is ./tree, in the working directory, made anew each run.
+# The build tree is ./tree, in the working directory, made anew each run. The
+# configure runs without the caller's CXXFLAGS and LDFLAGS, so that what it
+# shows is what the project itself adds.
 
 foreach(var SOURCE_DIR GENERATOR)
   if(NOT DEFINED ${var})
@@ -26,7 +31,8 @@ endif()
 set(tree ${CMAKE_CURRENT_BINARY_DIR}/tree)
 file(REMOVE_RECURSE ${tree})
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${tree} -G "${GENERATOR}"
+  COMMAND ${CMAKE_COMMAND} -E env --unset=CXXFLAGS --unset=LDFLAGS
+          ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${tree} -G "${GENERATOR}"
           -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${ARGUMENTS}
   OUTPUT_FILE configure-stdout ERROR_FILE configure-stderr RESULT_VARIABLE status)
 file(READ configure-stderr stderr)
@@ -63,11 +69,17 @@ endif()
 
 separate_arguments(words UNIX_COMMAND "${command}")
 set(actual "")
+set(standard "")
 foreach(word IN LISTS words)
-  if(word MATCHES "^-[Ww]" OR word MATCHES "^/[Ww][^/]*$")
+  if(word MATCHES "^-std=" OR word MATCHES "^[-/]std:")
+    set(standard "${word}")
+  elseif(word MATCHES "^-[Ww]" OR word MATCHES "^/[Ww][^/]*$")
     list(APPEND actual "${word}")
   endif()
 endforeach()
+if(DEFINED STANDARD AND NOT standard STREQUAL STANDARD)
+  message(FATAL_ERROR "main.cpp is compiled with ${standard}, not ${STANDARD}:\n${command}")
+endif()
 if(NOT actual STREQUAL WARNINGS)
   message(FATAL_ERROR "warning options for main.cpp:\n"
                       "  expected: ${WARNINGS}\n"
