@@ -22,7 +22,11 @@
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-command -v valgrind >/dev/null || { echo "startup.sh: valgrind is not installed" >&2; exit 1; }
+die() {
+    echo "startup.sh: $*" >&2
+    exit 1
+}
+valgrind=$(command -v valgrind) || die "valgrind is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +58,9 @@ printf '#include <iostream>\nint main() { std::cout << '"'"'x'"'"'; }\n' >"$work
 
 if [ $# -gt 0 ]; then
     program=$1
+    if [ ! -f "$program" ] || [ ! -x "$program" ]; then
+        die "$program is not a program that can be run"
+    fi
     configure release
 else
     shipped release "$work/linux"
@@ -63,9 +70,19 @@ cxx=$(cached "$top/build/release" CMAKE_CXX_COMPILER)
 floor "$top/build/release" "$cxx" "$work/empty.c" "$work/empty" -x c
 floor "$top/build/release" "$cxx" "$work/cout.cpp" "$work/cout"
 
-instructions() { # PROGRAM: instructions executed, start to exit, in an empty environment
-    env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
-        awk '/Collected :/ { print $NF }'
+# PROGRAM: instructions executed, start to exit, in an empty environment. A
+# program that fails, or that callgrind cannot count, stops the script.
+instructions() {
+    if ! env -i "$valgrind" --tool=callgrind --callgrind-out-file=/dev/null "$1" \
+        >/dev/null 2>"$work/callgrind.err"; then
+        cat "$work/callgrind.err" >&2
+        die "$1 did not run to a successful end under callgrind"
+    fi
+    count=$(awk '/Collected :/ { print $NF }' "$work/callgrind.err")
+    case $count in
+    '' | *[!0-9]*) die "callgrind counted no instructions for $1" ;;
+    esac
+    echo "$count"
 }
 ratio() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
 
@@ -86,7 +103,10 @@ if command -v hyperfine >/dev/null; then
     env -i "$(command -v hyperfine)" -N --warmup 100 --runs 2000 --style none \
         --export-csv "$work/times.csv" \
         "$(quote "$work/empty")" "$(quote "$work/cout")" "$(quote "$program")" \
-        >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
+        >/dev/null 2>"$work/hyperfine.err" || {
+        grep -v -e '^ *$' -e 'Warning: ' "$work/hyperfine.err" >&2
+        die "hyperfine could not time the programs"
+    }
     grep -v -e '^ *$' -e 'Warning: ' "$work/hyperfine.err" >&2 || true
     warnings=$(grep -c 'Warning: ' "$work/hyperfine.err" || true)
     echo "wall time, mean of 2000 runs (hyperfine, empty environment):"
