@@ -17,15 +17,13 @@ set(stream ${clean_environment} ${CPACK_MEOW_TAR} --create --file=- --directory=
     --format=ustar --sort=name --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX,a-st
     --mtime=@$ENV{SOURCE_DATE_EPOCH} ${top})
 
+# CPackProjectConfig.cmake has let only TGZ and ZIP through.
 foreach(archive IN LISTS CPACK_PACKAGE_FILES)
   if(archive MATCHES "\\.tar\\.gz$")
     set(write ${clean_environment} ${CPACK_MEOW_GZIP} -9 --no-name)
-  elseif(archive MATCHES "\\.zip$")
+  else()
     # A zip holds local times: taken as UTC, they are the same everywhere.
     set(write ${clean_environment} TZ=UTC0 ${CPACK_MEOW_BSDTAR} --create --file=- --format=zip @-)
-  else()
-    file(REMOVE ${CPACK_PACKAGE_FILES})
-    message(FATAL_ERROR "ReproducibleArchive.cmake: no way to write ${archive}")
   endif()
   execute_process(COMMAND ${stream} COMMAND ${write} OUTPUT_FILE ${archive}.new
                   RESULTS_VARIABLE statuses)
