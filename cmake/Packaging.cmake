@@ -1,9 +1,11 @@
 # What a user downloads: one archive per platform (a .zip for Windows, a
 # .tar.gz elsewhere) holding the stripped program and the README, with a
-# .sha256 file beside it that sha256sum -c accepts. Its name and the time of
-# its entries are settled by cpack itself (CPackProjectConfig.cmake); how two
-# builds of one commit come to the same bytes is told in HACKING.md
-# ("Reproducible packages").
+# .sha256 file beside it that sha256sum -c accepts. cpack settles the
+# archive's name, the configuration it installs and the time of its entries
+# as it starts (CPackProjectConfig.cmake), and checks and finishes the
+# archive once CPack has written it (PackageStep.cmake). How two builds of
+# one commit come to the same bytes is told in HACKING.md ("Reproducible
+# packages").
 
 if(MSVC)
   set(arch ${CMAKE_CXX_COMPILER_ARCHITECTURE_ID})
@@ -13,40 +15,49 @@ endif()
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${arch}" CPACK_SYSTEM_NAME)
 string(REGEX REPLACE "-(amd64|x64)$" "-x86_64" CPACK_SYSTEM_NAME "${CPACK_SYSTEM_NAME}")
 
-# ReproducibleArchive.cmake writes the archive again with GNU tar, and then
-# bsdtar for a zip or gzip for a tar.gz: CPack's own records the builder as
-# owner and takes the entries in the file system's order.
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(writer bsdtar)
 else()
   set(CPACK_GENERATOR TGZ)
-  set(writer gzip)
 endif()
-set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
+# An absolute install destination would install into the host itself, not
+# into the package: cpack stops before it installs anything there.
+set(CPACK_ERROR_ON_ABSOLUTE_INSTALL_DESTINATION ON)
 
 # No source package: `git archive` makes the source export, of the tracked
 # files alone. With CPack's source configuration kept out of the top of the
 # build tree, CMake offers no package_source target.
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig.cmake)
 
-# cpack installs the component "meow", so its install writes
-# install_manifest_meow.txt, never the install_manifest.txt of a user's own
-# cmake --install.
+# cpack installs the component "meow", which every install rule is in unless
+# it names another, so its install writes install_manifest_meow.txt, never
+# the install_manifest.txt of a user's own cmake --install.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};meow;/")
 
 # What cpack needs to know of this build when it makes the package.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStep.cmake)
 set(CPACK_MEOW_STATIC ${MEOW_STATIC})
+set(CPACK_MEOW_MSVC ${MSVC})
 get_property(CPACK_MEOW_MULTI_CONFIG GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
 set(CPACK_MEOW_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
+set(CPACK_MEOW_CONFIGURATION_TYPES "${CMAKE_CONFIGURATION_TYPES}")
 set(CPACK_MEOW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_MEOW_README ${PROJECT_SOURCE_DIR}/README.md)
 
+# The archive is written again with GNU tar, then gzip for a .tar.gz or
+# bsdtar for a .zip: CPack's own records the builder as owner and takes the
+# entries in the file system's order. Only the writer this platform uses is
+# looked up.
+if(WIN32)
+  set(writer bsdtar)
+else()
+  set(writer gzip)
+endif()
 find_program(MEOW_TAR NAMES gtar tar DOC "GNU tar, for reproducible archives")
-find_program(MEOW_GZIP NAMES gzip DOC "gzip, for reproducible archives")
-find_program(MEOW_BSDTAR NAMES bsdtar DOC "bsdtar, for reproducible zip archives")
+find_program(MEOW_ARCHIVE_WRITER NAMES ${writer} DOC "${writer}, for reproducible archives")
 set(missing "")
 set(tar_version "")
 if(MEOW_TAR)
@@ -55,22 +66,19 @@ endif()
 if(NOT tar_version MATCHES "GNU tar")
   list(APPEND missing "GNU tar")
 endif()
-string(TOUPPER "MEOW_${writer}" writer_variable)
-if(NOT ${writer_variable})
+if(NOT MEOW_ARCHIVE_WRITER)
   list(APPEND missing ${writer})
 endif()
 if(missing)
   list(JOIN missing " and " missing)
-  message(STATUS "Packages: no ${missing} here, so the archive is CPack's own, "
-                 "whose entries carry the builder as owner and the files' own times")
+  message(STATUS "Packages: no ${missing} here, so the archive is CPack's own, which is "
+                 "not reproducible (HACKING.md, \"Reproducible packages\")")
   set(MEOW_REPRODUCIBLE_ARCHIVES OFF)
+  set(CPACK_MEOW_TAR "")
 else()
-  set(CPACK_MEOW_TAR ${MEOW_TAR})
-  set(CPACK_MEOW_GZIP ${MEOW_GZIP})
-  set(CPACK_MEOW_BSDTAR ${MEOW_BSDTAR})
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ReproducibleArchive.cmake)
   set(MEOW_REPRODUCIBLE_ARCHIVES ON)
+  set(CPACK_MEOW_TAR ${MEOW_TAR})
+  set(CPACK_MEOW_WRITER ${MEOW_ARCHIVE_WRITER})
 endif()
-set(CPACK_MEOW_REPRODUCIBLE ${MEOW_REPRODUCIBLE_ARCHIVES})
 
 include(CPack)

@@ -1,7 +1,9 @@
 # Reads what a user's system sees in a program file, with CMake alone, so the
-# package check needs no binutils, dumpbin or readelf and runs on any host:
+# package step and its checks need no binutils, dumpbin or readelf and run on
+# any host:
 #
 #   meow_read_program(<file> <prefix>)
+#   cmake -DPROGRAM=<file> -P ProgramImage.cmake   prints each field as NAME=value
 #
 # sets, for a 64-bit ELF or PE (PE32+) file:
 #   <prefix>_FORMAT       ELF or PE
@@ -11,8 +13,8 @@
 #   <prefix>_NEEDED       ELF: the shared libraries it needs, its own and theirs
 #   <prefix>_IMPORTS      PE: the DLLs its import table names, in its order
 #   <prefix>_TIME         PE: the header's TimeDateStamp
-# and stops with an error for anything else. Only a script (cmake -P) can
-# call it: the shared libraries come from file(GET_RUNTIME_DEPENDENCIES),
+# and stops with an error for anything else. Only a script (cmake -P, or
+# cpack's own scripts) can call it: the shared libraries come from file(GET_RUNTIME_DEPENDENCIES),
 # which reads ELF files itself. The rest is read from the headers: that
 # command has no answer for an interpreter, a symbol table or a time, and for
 # PE it needs objdump or dumpbin and, on Windows, walks on into the imports of
@@ -222,3 +224,15 @@ function(meow_read_program file prefix)
 endfunction()
 
 cmake_policy(POP)
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT DEFINED PROGRAM)
+    message(FATAL_ERROR "ProgramImage.cmake: PROGRAM is not set")
+  endif()
+  meow_read_program("${PROGRAM}" image)
+  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER NEEDED IMPORTS TIME)
+    if(DEFINED image_${field})
+      message("${field}=${image_${field}}")
+    endif()
+  endforeach()
+endif()

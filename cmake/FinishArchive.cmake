@@ -1,0 +1,62 @@
+# Finishes the archive that CPack has written, in a cmake of its own
+# (PackageStep.cmake runs it, with CPack's variables given as -D):
+#
+# 1. what cpack staged must be meow's package (PackageRules.cmake): exactly
+#    the program and the README as regular files, the program stripped and,
+#    for the shipping build, linked statically;
+# 2. where GNU tar was found (CPACK_MEOW_TAR), the archive is written again
+#    from the same staged tree, with the entries in name order, owned by 0:0,
+#    with modes u=rwX,go=rX (no set-ID or sticky bit, whatever the directory
+#    it was staged in) and the time that CPackProjectConfig.cmake settled,
+#    then compressed by CPACK_MEOW_WRITER: gzip for a .tar.gz, bsdtar for a
+#    .zip. HACKING.md ("Reproducible packages") says why each is needed. The
+#    tools run without the options a caller's environment can give them
+#    (TAR_OPTIONS, GZIP, bsdtar's TAR_WRITER_OPTIONS and TAR_READER_OPTIONS);
+# 3. the archive's .sha256 file is written into the package directory, where
+#    CPack then copies the archive; an earlier archive of that name there goes
+#    first.
+#
+# Any failure stops this script with an error, and PackageStep.cmake removes
+# the archive.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WriteChecksum.cmake)
+
+meow_package_layout("${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" layout)
+meow_check_package_tree("${CPACK_TEMPORARY_DIRECTORY}" layout "${CPACK_MEOW_README}"
+                        "${CPACK_MEOW_SHIPPING}" faults)
+if(faults)
+  message(FATAL_ERROR "What cpack staged in ${CPACK_TEMPORARY_DIRECTORY} is not meow's package:\n"
+                      "${faults}")
+endif()
+
+if(CPACK_MEOW_TAR)
+  get_filename_component(top "${CPACK_TEMPORARY_DIRECTORY}" NAME)
+  set(clean_environment ${CMAKE_COMMAND} -E env --unset=TAR_OPTIONS --unset=GZIP
+      --unset=TAR_WRITER_OPTIONS --unset=TAR_READER_OPTIONS)
+  set(stream ${clean_environment} ${CPACK_MEOW_TAR} --create --file=-
+      --directory=${CPACK_TOPLEVEL_DIRECTORY} --format=ustar --sort=name --owner=0 --group=0
+      --numeric-owner --mode=u=rwX,go=rX,a-st --mtime=@$ENV{SOURCE_DATE_EPOCH} ${top})
+  foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+    if(archive MATCHES "\\.tar\\.gz$")
+      set(write ${clean_environment} ${CPACK_MEOW_WRITER} -9 --no-name)
+    else()
+      # A zip holds local times: taken as UTC, they are the same everywhere.
+      set(write ${clean_environment} TZ=UTC0 ${CPACK_MEOW_WRITER} --create --file=- --format=zip @-)
+    endif()
+    execute_process(COMMAND ${stream} COMMAND ${write} OUTPUT_FILE ${archive}.new
+                    RESULTS_VARIABLE statuses)
+    if(NOT statuses MATCHES "^0;0$")
+      file(REMOVE ${archive}.new)
+      message(FATAL_ERROR "writing ${archive} again failed (exit statuses ${statuses})")
+    endif()
+    file(RENAME ${archive}.new ${archive})
+  endforeach()
+endif()
+
+foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name "${archive}" NAME)
+  set(final "${CPACK_OUTPUT_FILE_PREFIX}/${name}")
+  file(REMOVE "${final}" "${final}.sha256")
+  meow_write_checksum("${archive}" "${final}.sha256")
+endforeach()

@@ -1,0 +1,137 @@
+# What meow's package is, in one place. cpack names the archive and checks
+# what it staged with these rules (CPackProjectConfig.cmake, FinishArchive.cmake),
+# and the package checks hold the archive a user gets to the same rules
+# (tests/check_package.cmake): a cpack that succeeds has made an archive that
+# the checks pass.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramImage.cmake)
+
+# meow_package_name(<static> <configuration> <version> <platform> <out>)
+#
+# Sets <out> to the archive's name without its suffix, and <out>_SHIPPING to
+# TRUE or FALSE. The shipping build is a Release build (named in any case, as
+# $<CONFIG:Release> compares) linked statically: only its archive carries the
+# plain name, meow-<version>-<platform>, and only its program is promised to
+# be static. Any other build's archive is named ...-custom.
+function(meow_package_name static configuration version platform out)
+  string(TOUPPER "${configuration}" configuration)
+  set(name meow-${version}-${platform})
+  if(static AND configuration STREQUAL "RELEASE")
+    set(${out}_SHIPPING TRUE PARENT_SCOPE)
+  else()
+    string(APPEND name -custom)
+    set(${out}_SHIPPING FALSE PARENT_SCOPE)
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# meow_package_layout(<platform> <msvc> <prefix>)
+#
+# What the archive for <platform> (linux-x86_64, windows-x86_64, ...) holds,
+# as the README lists it, under its top directory:
+#   <prefix>_PROGRAM  the program's entry
+#   <prefix>_README   the README's entry
+#   <prefix>_FORMAT   ELF or PE
+#   <prefix>_MACHINE  its machine field, as ProgramImage.cmake reads it
+#   <prefix>_IMPORTS  PE: the DLLs that the statically linked program imports,
+#                     which come with Windows; <msvc> is true for MSVC's
+#                     static runtime, which needs no msvcrt.dll
+# <prefix>_PROGRAM is empty for a platform meow has no package for.
+function(meow_package_layout platform msvc prefix)
+  set(program "")
+  set(imports "")
+  set(machine "")
+  if(platform STREQUAL "windows-x86_64")
+    set(program bin/meow.exe)
+    set(readme README.md)
+    set(format PE)
+    set(machine 8664)
+    set(imports KERNEL32.dll)
+    if(NOT msvc)
+      list(APPEND imports msvcrt.dll)
+    endif()
+  elseif(platform MATCHES "^linux-(x86_64|s390x)$")
+    set(program bin/meow)
+    set(readme share/doc/meow/README.md)
+    set(format ELF)
+    set(machine_x86_64 003e)
+    set(machine_s390x 0016)
+    set(machine ${machine_${CMAKE_MATCH_1}})
+  endif()
+  foreach(field program readme format machine imports)
+    string(TOUPPER ${field} upper)
+    set(${prefix}_${upper} "${${field}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# meow_check_package_tree(<directory> <layout> <readme> <shipping> <out>)
+#
+# Checks the tree under an archive's top <directory>, as cpack staged it or as
+# a user unpacks it, against the layout meow_package_layout() set under the
+# prefix <layout>: exactly the program and the README, as regular files; the
+# README the same bytes as <readme>; the program of the layout's format and
+# machine, without a symbol table and, for the <shipping> build, statically
+# linked. Sets <out> to what is wrong, one line each, or to "".
+function(meow_check_package_tree directory layout readme shipping out)
+  set(faults "")
+  if("${${layout}_PROGRAM}" STREQUAL "")
+    set(${out} "meow has no package for this platform\n" PARENT_SCOPE)
+    return()
+  endif()
+
+  # Every entry: a symbolic link is never followed, and is a fault itself.
+  string(REGEX REPLACE "([[*?])" "[\\1]" pattern "${directory}")
+  file(GLOB_RECURSE entries RELATIVE "${directory}" LIST_DIRECTORIES true "${pattern}/*")
+  set(files "")
+  foreach(entry IN LISTS entries)
+    if(IS_SYMLINK "${directory}/${entry}")
+      string(APPEND faults "${entry} is a symbolic link, not a file\n")
+    elseif(NOT IS_DIRECTORY "${directory}/${entry}")
+      list(APPEND files "${entry}")
+    endif()
+  endforeach()
+  list(SORT files)
+  set(expected ${${layout}_PROGRAM} ${${layout}_README})
+  list(SORT expected)
+  if(NOT files STREQUAL expected)
+    list(JOIN files ", " files)
+    list(JOIN expected ", " expected)
+    string(APPEND faults "the package holds the files: ${files}; it must hold exactly: ${expected}\n")
+  endif()
+
+  set(readme_entry "${directory}/${${layout}_README}")
+  if(EXISTS "${readme_entry}" AND NOT IS_SYMLINK "${readme_entry}")
+    file(SHA256 "${readme_entry}" packaged)
+    file(SHA256 "${readme}" source)
+    if(NOT packaged STREQUAL source)
+      string(APPEND faults "${${layout}_README} is not ${readme}\n")
+    endif()
+  endif()
+
+  set(program "${directory}/${${layout}_PROGRAM}")
+  if(EXISTS "${program}" AND NOT IS_SYMLINK "${program}")
+    meow_read_program("${program}" image)
+    set(name ${${layout}_PROGRAM})
+    if(NOT image_FORMAT STREQUAL "${${layout}_FORMAT}")
+      string(APPEND faults "${name} is a ${image_FORMAT} program, not ${${layout}_FORMAT}\n")
+    endif()
+    if(NOT image_MACHINE STREQUAL "${${layout}_MACHINE}")
+      string(APPEND faults "${name} is for machine ${image_MACHINE}, not ${${layout}_MACHINE}\n")
+    endif()
+    if(image_SYMBOLS)
+      string(APPEND faults "${name} has a symbol table: it was not stripped\n")
+    endif()
+    if(shipping AND image_FORMAT STREQUAL "ELF")
+      if(image_INTERPRETER)
+        string(APPEND faults "${name} names a program interpreter: it is not linked statically\n")
+      endif()
+      if(NOT "${image_NEEDED}" STREQUAL "")
+        string(APPEND faults "${name} needs ${image_NEEDED}: it is not linked statically\n")
+      endif()
+    elseif(shipping AND NOT image_IMPORTS STREQUAL "${${layout}_IMPORTS}")
+      string(APPEND faults "${name} imports ${image_IMPORTS}; "
+                           "linked statically, it imports exactly ${${layout}_IMPORTS}\n")
+    endif()
+  endif()
+  set(${out} "${faults}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,32 @@
+# Checks an archive as a user downloads it, with CMake alone, on any host:
+# its .sha256 file (VerifyChecksum.cmake), then the report of the program it
+# holds (check_report.cmake), unpacked into ./unpacked and started directly.
+#
+#   cmake -DARCHIVE=<archive> -DEXPECTED=<golden file> -P check_download.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(var ARCHIVE EXPECTED)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_download.cmake: ${var} is not set")
+  endif()
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/VerifyChecksum.cmake)
+
+meow_verify_checksum("${ARCHIVE}" fault)
+if(fault)
+  message(FATAL_ERROR "${fault}")
+endif()
+get_filename_component(name "${ARCHIVE}" NAME)
+string(REGEX REPLACE "\\.(zip|tar\\.gz)$" "" name "${name}")
+file(REMOVE_RECURSE unpacked)
+file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION unpacked)
+file(GLOB program "${CMAKE_CURRENT_BINARY_DIR}/unpacked/${name}/bin/meow*")
+if(NOT program)
+  message(FATAL_ERROR "${ARCHIVE} holds no ${name}/bin/meow")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DPROGRAM=${program} -DEXPECTED=${EXPECTED}
+                        -P ${CMAKE_CURRENT_LIST_DIR}/check_report.cmake
+                RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "the unpacked ${name}/bin/meow failed its report check")
+endif()
+message(STATUS "${name}: checksum and report OK")
