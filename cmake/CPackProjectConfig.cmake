@@ -1,24 +1,37 @@
 # Read by cpack as it starts the package, before it installs anything: it
-# names the archive and fixes the time that every entry carries, and that
-# strip writes into a Windows program's header. Whatever stops here stops
-# cpack before it has written anything.
+# settles the configuration to install, names the archive, and fixes the time
+# that every entry carries, and that strip writes into a Windows program's
+# header. Whatever stops here stops cpack before it has written anything.
 cmake_policy(VERSION 3.25)
 
+# The install is the build's own: a caller's CMAKE_INSTALL_MODE would stage
+# symbolic links into the build and source trees instead of files.
+unset(ENV{CMAKE_INSTALL_MODE})
+
 # The configuration being packaged: the one a single-configuration build tree
-# was built for; else the one cpack -C names, or, without -C, the one the
-# install scripts then take, Release.
+# was built for; else the one cpack -C names; else Release where the tree has
+# it, or its first configuration. cpack is told which, so the archive's name
+# and what is installed cannot disagree.
 if(NOT CPACK_MEOW_MULTI_CONFIG)
   set(meow_config "${CPACK_MEOW_BUILD_TYPE}")
 elseif(NOT "${CPACK_BUILD_CONFIG}" STREQUAL "")
   set(meow_config "${CPACK_BUILD_CONFIG}")
 else()
-  set(meow_config Release)
+  list(GET CPACK_MEOW_CONFIGURATION_TYPES 0 meow_config)
+  foreach(meow_type IN LISTS CPACK_MEOW_CONFIGURATION_TYPES)
+    string(TOUPPER "${meow_type}" meow_upper)
+    if(meow_upper STREQUAL "RELEASE")
+      set(meow_config "${meow_type}")
+    endif()
+  endforeach()
+  set(CPACK_BUILD_CONFIG "${meow_config}")
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/PackageName.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 meow_package_name("${CPACK_MEOW_STATIC}" "${meow_config}" ${CPACK_PACKAGE_VERSION}
                   ${CPACK_SYSTEM_NAME} CPACK_PACKAGE_FILE_NAME)
+set(CPACK_MEOW_SHIPPING ${CPACK_PACKAGE_FILE_NAME_SHIPPING})
 
-# The archive writer (ReproducibleArchive.cmake) knows two formats, and the
+# The archive writer (FinishArchive.cmake) knows two formats, and the
 # latest time that each holds: a ustar header's 11 octal digits, and a zip's
 # extended timestamp, a signed 32-bit number (a Windows program's header, which
 # strip stamps with the same time, holds 32 unsigned bits).
@@ -26,7 +39,7 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
   set(meow_latest 8589934591)
 elseif(CPACK_GENERATOR STREQUAL "ZIP")
   set(meow_latest 2147483647)
-elseif(CPACK_MEOW_REPRODUCIBLE)
+elseif(CPACK_MEOW_TAR)
   message(FATAL_ERROR "meow's archives are .tar.gz (TGZ) and .zip (ZIP) files; "
                       "there is no reproducible way here to write ${CPACK_GENERATOR}")
 endif()
@@ -37,7 +50,7 @@ endif()
 # tree); else the newest time among the project's source files, which git
 # archive sets to the commit's time.
 set(meow_time "")
-set(meow_git_refused "")
+set(meow_git_failed "")
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(meow_time "$ENV{SOURCE_DATE_EPOCH}")
   if(NOT meow_time MATCHES "^[0-9]+$")
@@ -51,26 +64,32 @@ else()
   elseif(NOT meow_git)
     set(meow_why "git was not found")
   else()
-    # A caller's GIT_DIR or GIT_WORK_TREE (a git hook's, say) would name
-    # another repository, and an empty or broken .git would let git look for
-    # one above the tree. In the C locale, git's refusal of another user's
-    # tree reads the same everywhere.
-    file(REAL_PATH "${CPACK_MEOW_SOURCE_DIR}/.." meow_above)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=GIT_DIR --unset=GIT_WORK_TREE
-                            "GIT_CEILING_DIRECTORIES=${meow_above}" LC_ALL=C
-                            "${meow_git}" log -1 --format=%ct
+    # git reads the tree's own repository alone: every variable git names as
+    # a repository's own (GIT_DIR, GIT_COMMON_DIR, GIT_OBJECT_DIRECTORY, ...,
+    # a git hook's, say) is unset, and git looks no higher than the tree, as
+    # an empty or broken .git would have it do. A signature check that the
+    # user's log.showSignature asks for would come before the time. In the C
+    # locale, git's messages read the same everywhere.
+    execute_process(COMMAND "${meow_git}" rev-parse --local-env-vars
                     WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}"
-                    RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_time ERROR_VARIABLE meow_error
-                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+                    RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_locals ERROR_VARIABLE meow_error)
+    string(REGEX MATCHALL "[A-Za-z0-9_]+" meow_locals "${meow_locals}")
+    list(TRANSFORM meow_locals PREPEND --unset=)
+    file(REAL_PATH "${CPACK_MEOW_SOURCE_DIR}/.." meow_above)
+    if(meow_status STREQUAL "0")
+      execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${meow_locals}
+                              "GIT_CEILING_DIRECTORIES=${meow_above}" LC_ALL=C
+                              "${meow_git}" log -1 --no-show-signature --format=%ct
+                      WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}"
+                      RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_time ERROR_VARIABLE meow_error
+                      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+    endif()
     if(meow_status STREQUAL "0" AND meow_time MATCHES "^[0-9]+$")
       set(meow_from "the commit")
-    elseif(meow_error MATCHES "safe\\.directory")
-      set(meow_time "")
-      set(meow_why "git refused the tree")
-      set(meow_git_refused "${meow_error}")
     else()
+      set(meow_why "git read no commit time")
+      set(meow_git_failed "status ${meow_status}: ${meow_error}\n${meow_time}")
       set(meow_time "")
-      set(meow_why "git read no commit time (status ${meow_status}): ${meow_error}")
     endif()
   endif()
 endif()
@@ -87,16 +106,17 @@ if(meow_time STREQUAL "")
     endif()
   endforeach()
   set(meow_from "the newest source file, since ${meow_why}")
-  if(NOT meow_git_refused STREQUAL "")
-    # Never worked around here: trusting another user's tree is a call for
-    # whoever runs cpack.
+  if(NOT meow_git_failed STREQUAL "")
+    # Never worked around here: trusting another user's tree, or mending a
+    # repository, is a call for whoever runs cpack.
+    string(STRIP "${meow_git_failed}" meow_git_failed)
     message(WARNING
-      "git refused to read the commit's time from ${CPACK_MEOW_SOURCE_DIR}:\n"
-      "${meow_git_refused}\n"
+      "git could not read the commit's time from ${CPACK_MEOW_SOURCE_DIR} (${meow_git_failed})\n"
       "So this archive is dated from the newest source file, ${meow_time}, and will match "
       "no other build of this commit. To date it from the commit, give cpack the commit's "
-      "time as the tree's owner reads it (SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)), or, "
-      "if you trust this tree, tell git so yourself, as git says above.")
+      "time as git reads it where it can (SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)), or "
+      "mend what git says above: if it refuses another user's tree that you trust, tell git "
+      "so yourself, as it says.")
   endif()
 endif()
 if(DEFINED meow_latest AND meow_time GREATER meow_latest)
