@@ -2,6 +2,8 @@
 # more than the program itself. A static link that was asked for is part of the
 # program's contract: where it cannot be had, the configure stops and says why,
 # rather than quietly shipping a dynamic program.
+#
+#   meow_link_statically(<target>)
 
 function(meow_link_statically target)
   if(MSVC)
@@ -9,17 +11,13 @@ function(meow_link_statically target)
     set_property(TARGET ${target} PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
     return()
   endif()
-  if(APPLE)
-    message(STATUS "MEOW_STATIC: macOS has no static C++ runtime to link; linking meow dynamically")
-    return()
-  endif()
-
   message(CHECK_START "Linking a C++ program statically")
   try_compile(static_link_works
     SOURCE_FROM_CONTENT static.cpp "#include <iostream>\nint main() { std::cout << 1; }\n"
     LINK_OPTIONS -static
     NO_CACHE
-    OUTPUT_VARIABLE output)
+    OUTPUT_VARIABLE output
+    COPY_FILE ${CMAKE_BINARY_DIR}/CMakeFiles/meow-static${CMAKE_EXECUTABLE_SUFFIX})
   if(NOT static_link_works)
     message(CHECK_FAIL "failed")
     # The toolchain's own first complaint names the reason.
@@ -33,4 +31,40 @@ function(meow_link_statically target)
   endif()
   message(CHECK_PASS "works")
   target_link_options(${target} PRIVATE -static)
+  _meow_find_static_strip(${CMAKE_BINARY_DIR}/CMakeFiles/meow-static${CMAKE_EXECUTABLE_SUFFIX})
+endfunction()
+
+# The package holds the program stripped, with CMAKE_STRIP, and CMake's
+# install goes on with the program unstripped where the strip fails:
+# llvm-strip 14, which CMake picks for Clang, cannot strip a static glibc
+# program ("Link field value 30 in section .rela.plt is not a symbol table").
+# So the static program of the check above is stripped with it here; where
+# that fails and GNU strip succeeds, GNU strip takes its place in the cache.
+function(_meow_find_static_strip program)
+  if(NOT CMAKE_STRIP)
+    return()
+  endif()
+  message(CHECK_START "Stripping a static program with ${CMAKE_STRIP}")
+  execute_process(COMMAND ${CMAKE_STRIP} ${program} RESULT_VARIABLE status ERROR_VARIABLE error)
+  if(status STREQUAL "0")
+    message(CHECK_PASS "works")
+    return()
+  endif()
+  string(STRIP "${error}" error)
+  message(CHECK_FAIL "failed: ${error}")
+  if(NOT CMAKE_CROSSCOMPILING)
+    find_program(gnu_strip NAMES strip NO_CACHE)
+    if(gnu_strip AND NOT gnu_strip STREQUAL CMAKE_STRIP)
+      execute_process(COMMAND ${gnu_strip} --version OUTPUT_VARIABLE version ERROR_QUIET)
+      execute_process(COMMAND ${gnu_strip} ${program} RESULT_VARIABLE status ERROR_QUIET)
+      if(version MATCHES "^GNU strip" AND status STREQUAL "0")
+        message(STATUS "CMAKE_STRIP: ${gnu_strip}, since ${CMAKE_STRIP} cannot strip a static program")
+        set(CMAKE_STRIP ${gnu_strip} CACHE FILEPATH "Path to a program." FORCE)
+        return()
+      endif()
+    endif()
+  endif()
+  message(WARNING "${CMAKE_STRIP} cannot strip a static program, and no GNU strip that can was "
+                  "found: cpack will refuse to package the unstripped program. Set CMAKE_STRIP to "
+                  "a strip that works on it.")
 endfunction()

@@ -16,8 +16,9 @@
 #           error (leading spaces aside).
 #
 # The build tree is ./tree, in the working directory, made anew each run. The
-# configure runs without the caller's CXXFLAGS and LDFLAGS, so that what it
-# shows is what the project itself adds.
+# configure is for the host, and runs without the environment variables of
+# the caller's that CMake reads at a first configure (a toolchain file, a
+# compiler, its flags), so that what it shows is what the project itself adds.
 
 foreach(var SOURCE_DIR GENERATOR)
   if(NOT DEFINED ${var})
@@ -31,7 +32,12 @@ endif()
 set(tree ${CMAKE_CURRENT_BINARY_DIR}/tree)
 file(REMOVE_RECURSE ${tree})
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=CXXFLAGS --unset=LDFLAGS
+  COMMAND ${CMAKE_COMMAND} -E env --unset=CMAKE_TOOLCHAIN_FILE --unset=CXX --unset=CXXFLAGS
+          --unset=LDFLAGS --unset=CMAKE_BUILD_TYPE --unset=CMAKE_CONFIGURATION_TYPES
+          --unset=CMAKE_GENERATOR_PLATFORM --unset=CMAKE_GENERATOR_TOOLSET
+          --unset=CMAKE_GENERATOR_INSTANCE --unset=CMAKE_CXX_COMPILER_LAUNCHER
+          --unset=CMAKE_CXX_LINKER_LAUNCHER --unset=CMAKE_CROSSCOMPILING_EMULATOR
+          --unset=CMAKE_INSTALL_PREFIX
           ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${tree} -G "${GENERATOR}"
           -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${ARGUMENTS}
   OUTPUT_FILE configure-stdout ERROR_FILE configure-stderr RESULT_VARIABLE status)
