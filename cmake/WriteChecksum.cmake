@@ -6,6 +6,8 @@
 #   meow_write_checksum(<archive> <checksum file>)
 #   cmake -DARCHIVE=<archive> -P WriteChecksum.cmake   writes <archive>.sha256
 include_guard(GLOBAL)
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
 
 function(meow_write_checksum archive checksum_file)
   file(SHA256 "${archive}" sha256)
@@ -13,6 +15,8 @@ function(meow_write_checksum archive checksum_file)
   set(line "${sha256}  ${name}")
   file(CONFIGURE OUTPUT "${checksum_file}" CONTENT "@line@\n" @ONLY NEWLINE_STYLE UNIX)
 endfunction()
+
+cmake_policy(POP)
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT DEFINED ARCHIVE)
