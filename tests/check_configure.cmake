@@ -12,8 +12,8 @@
 #           this order; an empty list means none at all.
 # STANDARD  and the last language standard option in that command (-std=...,
 #           /std:...), the one the compiler goes by, is this one.
-# ERROR     the configure fails, and this line stands whole on its standard
-#           error (leading spaces aside).
+# ERROR     the configure fails, and its standard error says this, however
+#           CMake wraps the lines of its message.
 #
 # The build tree is ./tree, in the working directory, made anew each run. The
 # configure is for the host, and runs without the environment variables of
@@ -47,10 +47,10 @@ if(DEFINED ERROR)
   if(status STREQUAL "0")
     message(FATAL_ERROR "the configure succeeded; expected it to fail with:\n${ERROR}")
   endif()
-  string(REGEX REPLACE "\n +" "\n" lines "\n${stderr}\n")
-  string(FIND "${lines}" "\n${ERROR}\n" found)
+  string(REGEX REPLACE "[ \n]+" " " said "${stderr}")
+  string(FIND "${said}" "${ERROR}" found)
   if(found EQUAL -1)
-    message(FATAL_ERROR "the configure failed, but its standard error lacks the line\n"
+    message(FATAL_ERROR "the configure failed, but its standard error does not say\n"
                         "${ERROR}\nIt was:\n${stderr}")
   endif()
   return()
