@@ -22,7 +22,7 @@
 # - with EXPECTED, the unpacked program passes check_report.cmake.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
-# an error that holds that text, and leave neither the archive nor a checksum.
+# an error that says that text, and leave neither the archive nor a checksum.
 #
 # cpack is told the build is made with Ninja, which has no preinstall step:
 # with Makefiles, that step would build the program, and a check only looks.
@@ -58,7 +58,9 @@ if(DEFINED REFUSED)
   if(status STREQUAL "0")
     message(FATAL_ERROR "cpack succeeded; it should have failed with '${REFUSED}':\n${output}")
   endif()
-  string(FIND "${output}" "${REFUSED}" found)
+  # CMake wraps the lines of its messages.
+  string(REGEX REPLACE "[ \n]+" " " said "${output}")
+  string(FIND "${said}" "${REFUSED}" found)
   if(NOT output MATCHES "CMake Error" OR found EQUAL -1)
     message(FATAL_ERROR "cpack failed, but with no error that says '${REFUSED}':\n${output}")
   endif()
