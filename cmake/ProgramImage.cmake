@@ -13,8 +13,8 @@
 #   <prefix>_NEEDED       ELF: the shared libraries it needs, its own and theirs
 #   <prefix>_IMPORTS      PE: the DLLs its import table names, in its order
 #   <prefix>_TIME         PE: the header's TimeDateStamp
-# and stops with an error for anything else. Only a script (cmake -P, or
-# cpack's own scripts) can call it: the shared libraries come from file(GET_RUNTIME_DEPENDENCIES),
+# and stops with an error for anything else. Only a script (cmake -P) can
+# call it: the shared libraries come from file(GET_RUNTIME_DEPENDENCIES),
 # which reads ELF files itself. The rest is read from the headers: that
 # command has no answer for an interpreter, a symbol table or a time, and for
 # PE it needs objdump or dumpbin and, on Windows, walks on into the imports of
