@@ -2,7 +2,8 @@
 # configure turns out:
 #
 #   cmake -DSOURCE_DIR=<project> -DGENERATOR=<generator> [-DARGUMENTS=<list>]
-#         (-DWARNINGS=<options> [-DSTANDARD=<option>] | -DERROR=<line>)
+#         (-DWARNINGS=<options> [-DSTANDARD=<option>] [-DREPRODUCIBLE=<option>]
+#          | -DERROR=<line>)
 #         -P check_configure.cmake
 #
 # ARGUMENTS are the configure's own, such as --preset release.
@@ -12,13 +13,17 @@
 #           this order; an empty list means none at all.
 # STANDARD  and the last language standard option in that command (-std=...,
 #           /std:...), the one the compiler goes by, is this one.
-# ERROR     the configure fails, and its standard error says this, however
-#           CMake wraps the lines of its message.
+# REPRODUCIBLE  and this option (MSVC's /Brepro) is in that command and in
+#           meow's link flags, as CMake's file API reports them.
+# ERROR     the configure fails with a CMake Error that says this
+#           (Refusal.cmake).
 #
 # The build tree is ./tree, in the working directory, made anew each run. The
 # configure is for the host, and runs without the environment variables of
 # the caller's that CMake reads at a first configure (a toolchain file, a
 # compiler, its flags), so that what it shows is what the project itself adds.
+
+cmake_minimum_required(VERSION 3.25)
 
 foreach(var SOURCE_DIR GENERATOR)
   if(NOT DEFINED ${var})
@@ -29,8 +34,13 @@ if((DEFINED WARNINGS AND DEFINED ERROR) OR (NOT DEFINED WARNINGS AND NOT DEFINED
   message(FATAL_ERROR "check_configure.cmake: set one of WARNINGS and ERROR")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Refusal.cmake)
+
 set(tree ${CMAKE_CURRENT_BINARY_DIR}/tree)
 file(REMOVE_RECURSE ${tree})
+# The file API's code model holds each target's link flags, on every generator.
+file(MAKE_DIRECTORY ${tree}/.cmake/api/v1/query)
+file(TOUCH ${tree}/.cmake/api/v1/query/codemodel-v2)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=CMAKE_TOOLCHAIN_FILE --unset=CXX --unset=CXXFLAGS
           --unset=LDFLAGS --unset=CMAKE_BUILD_TYPE --unset=CMAKE_CONFIGURATION_TYPES
@@ -44,14 +54,9 @@ execute_process(
 file(READ configure-stderr stderr)
 
 if(DEFINED ERROR)
-  if(status STREQUAL "0")
-    message(FATAL_ERROR "the configure succeeded; expected it to fail with:\n${ERROR}")
-  endif()
-  string(REGEX REPLACE "[ \n]+" " " said "${stderr}")
-  string(FIND "${said}" "${ERROR}" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "the configure failed, but its standard error does not say\n"
-                        "${ERROR}\nIt was:\n${stderr}")
+  meow_check_refusal("${status}" "${stderr}" "${ERROR}" fault)
+  if(fault)
+    message(FATAL_ERROR "the configure: ${fault}")
   endif()
   return()
 endif()
@@ -63,10 +68,15 @@ file(READ ${tree}/compile_commands.json database)
 string(JSON count LENGTH "${database}")
 math(EXPR last "${count} - 1")
 unset(command)
+# A multi-configuration generator lists main.cpp once for each configuration:
+# the Release one is looked at.
 foreach(i RANGE 0 ${last})
   string(JSON file GET "${database}" ${i} file)
   if(file MATCHES "/main\\.cpp$")
-    string(JSON command GET "${database}" ${i} command)
+    string(JSON this_command GET "${database}" ${i} command)
+    if(NOT DEFINED command OR this_command MATCHES "CMAKE_INTDIR=[^ ]*Release[^ ]* ")
+      set(command "${this_command}")
+    endif()
   endif()
 endforeach()
 if(NOT DEFINED command)
@@ -91,4 +101,45 @@ if(NOT actual STREQUAL WARNINGS)
                       "  expected: ${WARNINGS}\n"
                       "  actual:   ${actual}\n"
                       "in: ${command}")
+endif()
+
+if(DEFINED REPRODUCIBLE)
+  if(NOT REPRODUCIBLE IN_LIST words)
+    message(FATAL_ERROR "main.cpp is compiled without ${REPRODUCIBLE}:\n${command}")
+  endif()
+  set(reply ${tree}/.cmake/api/v1/reply)
+  string(REGEX REPLACE "([[*?])" "[\\1]" pattern "${reply}")
+  file(GLOB index "${pattern}/index-*.json")
+  file(READ "${index}" index)
+  string(JSON codemodel GET "${index}" reply codemodel-v2 jsonFile)
+  file(READ "${reply}/${codemodel}" codemodel)
+  string(JSON configurations LENGTH "${codemodel}" configurations)
+  math(EXPR last "${configurations} - 1")
+  set(release 0)
+  foreach(i RANGE 0 ${last})
+    string(JSON name GET "${codemodel}" configurations ${i} name)
+    if(name STREQUAL "Release")
+      set(release ${i})
+    endif()
+  endforeach()
+  string(JSON count LENGTH "${codemodel}" configurations ${release} targets)
+  math(EXPR last "${count} - 1")
+  set(link "")
+  foreach(i RANGE 0 ${last})
+    string(JSON name GET "${codemodel}" configurations ${release} targets ${i} name)
+    if(name STREQUAL "meow")
+      string(JSON target GET "${codemodel}" configurations ${release} targets ${i} jsonFile)
+      file(READ "${reply}/${target}" target)
+      string(JSON fragments LENGTH "${target}" link commandFragments)
+      math(EXPR last_fragment "${fragments} - 1")
+      foreach(j RANGE 0 ${last_fragment})
+        string(JSON fragment GET "${target}" link commandFragments ${j} fragment)
+        separate_arguments(fragment UNIX_COMMAND "${fragment}")
+        list(APPEND link ${fragment})
+      endforeach()
+    endif()
+  endforeach()
+  if(NOT REPRODUCIBLE IN_LIST link)
+    message(FATAL_ERROR "meow is linked without ${REPRODUCIBLE}: ${link}")
+  endif()
 endif()
