@@ -31,17 +31,40 @@ meow_package_name("${CPACK_MEOW_STATIC}" "${meow_config}" ${CPACK_PACKAGE_VERSIO
                   ${CPACK_SYSTEM_NAME} CPACK_PACKAGE_FILE_NAME)
 set(CPACK_MEOW_SHIPPING ${CPACK_PACKAGE_FILE_NAME_SHIPPING})
 
-# The archive writer (FinishArchive.cmake) knows two formats, and the
-# latest time that each holds: a ustar header's 11 octal digits, and a zip's
-# extended timestamp, a signed 32-bit number (a Windows program's header, which
-# strip stamps with the same time, holds 32 unsigned bits).
+# An archive of this name that an earlier cpack left in the package directory
+# goes now, with its checksum, before anything here or later can fail: a
+# cpack that fails, or is stopped, never leaves an older archive beside a
+# checksum that verifies it.
+if(DEFINED CPACK_OUTPUT_FILE_PREFIX)
+  set(meow_output "${CPACK_OUTPUT_FILE_PREFIX}")
+else()
+  set(meow_output "${CPACK_PACKAGE_DIRECTORY}")
+endif()
+foreach(meow_suffix .tar.gz .zip)
+  file(REMOVE "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}"
+              "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}.sha256")
+endforeach()
+
+# One format for each platform: a .tar.gz (TGZ) for Linux, a .zip (ZIP) for
+# Windows, with the latest time each holds: a ustar header's 11 octal digits,
+# and a zip's extended timestamp, a signed 32-bit number (a Windows program's
+# header, which strip stamps with the same time, holds 32 unsigned bits).
+if(NOT CPACK_GENERATOR STREQUAL CPACK_MEOW_GENERATOR)
+  message(FATAL_ERROR "meow's package for ${CPACK_SYSTEM_NAME} is made by the "
+                      "${CPACK_MEOW_GENERATOR} generator, and no other: cpack -G "
+                      "${CPACK_GENERATOR} is not supported.")
+endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
   set(meow_latest 8589934591)
-elseif(CPACK_GENERATOR STREQUAL "ZIP")
+else()
   set(meow_latest 2147483647)
-elseif(CPACK_MEOW_TAR)
-  message(FATAL_ERROR "meow's archives are .tar.gz (TGZ) and .zip (ZIP) files; "
-                      "there is no reproducible way here to write ${CPACK_GENERATOR}")
+endif()
+
+meow_package_layout("${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" meow_layout)
+meow_install_directories_fault("${CPACK_MEOW_BINDIR}" "${CPACK_MEOW_DOCDIR}"
+                               "${meow_layout_PROGRAM}" "${meow_layout_README}" meow_fault)
+if(meow_fault)
+  message(FATAL_ERROR "${meow_fault}")
 endif()
 
 # The time, as reproducible-builds.org has it: SOURCE_DATE_EPOCH where the
@@ -119,7 +142,7 @@ if(meow_time STREQUAL "")
       "so yourself, as it says.")
   endif()
 endif()
-if(DEFINED meow_latest AND meow_time GREATER meow_latest)
+if(meow_time GREATER meow_latest)
   message(FATAL_ERROR
     "The package's time, ${meow_time} (from ${meow_from}), is later than a ${CPACK_GENERATOR} "
     "archive can hold (${meow_latest}): set SOURCE_DATE_EPOCH to a time from 0 to ${meow_latest}.")

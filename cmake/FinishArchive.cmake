@@ -8,13 +8,15 @@
 #    from the same staged tree, with the entries in name order, owned by 0:0,
 #    with modes u=rwX,go=rX (no set-ID or sticky bit, whatever the directory
 #    it was staged in) and the time that CPackProjectConfig.cmake settled,
-#    then compressed by CPACK_MEOW_WRITER: gzip for a .tar.gz, bsdtar for a
-#    .zip. HACKING.md ("Reproducible packages") says why each is needed. The
+#    as a stream that CPACK_MEOW_COMPRESSOR turns into the archive: gzip for
+#    a .tar.gz, bsdtar for a .zip. HACKING.md ("Reproducible packages") says why each is needed. The
 #    tools run without the options a caller's environment can give them
 #    (TAR_OPTIONS, GZIP, bsdtar's TAR_WRITER_OPTIONS and TAR_READER_OPTIONS);
-# 3. the archive's .sha256 file is written into the package directory, where
-#    CPack then copies the archive; an earlier archive of that name there goes
-#    first.
+# 3. the archive as it is shipped, rewritten or CPack's own, lists only
+#    entries under its top directory, and its files are exactly the program
+#    and the README (PackageRules.cmake);
+# 4. the archive's .sha256 file is written into the package directory, where
+#    CPack then copies the archive.
 #
 # Any failure stops this script with an error, and PackageStep.cmake removes
 # the archive.
@@ -39,10 +41,10 @@ if(CPACK_MEOW_TAR)
       --numeric-owner --mode=u=rwX,go=rX,a-st --mtime=@$ENV{SOURCE_DATE_EPOCH} ${top})
   foreach(archive IN LISTS CPACK_PACKAGE_FILES)
     if(archive MATCHES "\\.tar\\.gz$")
-      set(write ${clean_environment} ${CPACK_MEOW_WRITER} -9 --no-name)
+      set(write ${clean_environment} ${CPACK_MEOW_COMPRESSOR} -9 --no-name)
     else()
       # A zip holds local times: taken as UTC, they are the same everywhere.
-      set(write ${clean_environment} TZ=UTC0 ${CPACK_MEOW_WRITER} --create --file=- --format=zip @-)
+      set(write ${clean_environment} TZ=UTC0 ${CPACK_MEOW_COMPRESSOR} --create --file=- --format=zip @-)
     endif()
     execute_process(COMMAND ${stream} COMMAND ${write} OUTPUT_FILE ${archive}.new
                     RESULTS_VARIABLE statuses)
@@ -55,8 +57,13 @@ if(CPACK_MEOW_TAR)
 endif()
 
 foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+  meow_check_archive("${archive}" "${CPACK_PACKAGE_FILE_NAME}" layout faults)
+  if(faults)
+    message(FATAL_ERROR "${archive} is not meow's package:\n${faults}")
+  endif()
+endforeach()
+
+foreach(archive IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(name "${archive}" NAME)
-  set(final "${CPACK_OUTPUT_FILE_PREFIX}/${name}")
-  file(REMOVE "${final}" "${final}.sha256")
-  meow_write_checksum("${archive}" "${final}.sha256")
+  meow_write_checksum("${archive}" "${CPACK_OUTPUT_FILE_PREFIX}/${name}.sha256")
 endforeach()

@@ -135,3 +135,79 @@ function(meow_check_package_tree directory layout readme shipping out)
   endif()
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()
+
+# meow_install_directories_fault(<bindir> <docdir> <program> <readme> <out>)
+#
+# cpack stages what the install rules install, into CMAKE_INSTALL_BINDIR and
+# (for a README that is not at the top) CMAKE_INSTALL_DOCDIR: a build
+# configured with <bindir> and <docdir> makes a package with the <program>
+# and <readme> entries only where those are their directories. Sets <out> to
+# what to configure with instead, or to "".
+function(meow_install_directories_fault bindir docdir program readme out)
+  get_filename_component(want_bindir "${program}" DIRECTORY)
+  get_filename_component(want_docdir "${readme}" DIRECTORY)
+  set(directories BINDIR)
+  if(NOT want_docdir STREQUAL "")
+    list(APPEND directories DOCDIR)
+  endif()
+  set(fault "")
+  foreach(directory IN LISTS directories)
+    string(TOLOWER "${directory}" lower)
+    if(NOT "${${lower}}" STREQUAL "${want_${lower}}")
+      string(APPEND fault "This build installs into CMAKE_INSTALL_${directory}=${${lower}}, and "
+                          "meow's package holds those files in ${want_${lower}}: configure with "
+                          "-DCMAKE_INSTALL_${directory}=${want_${lower}} to package it. ")
+    endif()
+  endforeach()
+  string(STRIP "${fault}" fault)
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+# meow_check_archive(<archive> <name> <layout> <out>)
+#
+# Checks the entries an archive lists, as it is shipped: every one under its
+# top directory <name>/, and its files exactly the program and the README of
+# the layout set under the prefix <layout>. Sets <out> to what is wrong, one
+# line each, or to "".
+function(meow_check_archive archive name layout out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf "${archive}" OUTPUT_VARIABLE listing
+                  ERROR_VARIABLE error RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0")
+    set(${out} "${archive} cannot be listed (${status}): ${error}\n" PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "\n$" "" listing "${listing}")
+  string(REPLACE "\n" ";" entries "${listing}")
+  string(LENGTH "${name}/" top_length)
+  set(faults "")
+  set(files "")
+  # A directory is listed with a slash at its end, or else is where another
+  # entry lies.
+  list(TRANSFORM entries REPLACE "/$" "")
+  foreach(entry IN LISTS entries)
+    string(SUBSTRING "${entry}/" 0 ${top_length} top)
+    set(directory FALSE)
+    foreach(other IN LISTS entries)
+      string(FIND "${other}" "${entry}/" at)
+      if(at EQUAL 0)
+        set(directory TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT top STREQUAL "${name}/")
+      string(APPEND faults "${entry} is not under ${name}/\n")
+    elseif(NOT directory)
+      string(SUBSTRING "${entry}" ${top_length} -1 file)
+      list(APPEND files "${file}")
+    endif()
+  endforeach()
+  list(SORT files)
+  set(expected ${${layout}_PROGRAM} ${${layout}_README})
+  list(SORT expected)
+  if(NOT files STREQUAL expected)
+    list(JOIN files ", " files)
+    list(JOIN expected ", " expected)
+    string(APPEND faults "the archive holds the files: ${files}; it must hold exactly: ${expected}\n")
+  endif()
+  set(${out} "${faults}" PARENT_SCOPE)
+endfunction()

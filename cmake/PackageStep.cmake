@@ -6,9 +6,10 @@
 # archive and checksum in the package directory stay as they were. (An error
 # in this script alone would not stop CPack from copying the archive.)
 set(meow_variables "")
-foreach(variable CPACK_PACKAGE_FILES CPACK_TOPLEVEL_DIRECTORY CPACK_TEMPORARY_DIRECTORY
-                 CPACK_OUTPUT_FILE_PREFIX CPACK_SYSTEM_NAME CPACK_MEOW_MSVC CPACK_MEOW_README
-                 CPACK_MEOW_SHIPPING CPACK_MEOW_TAR CPACK_MEOW_WRITER)
+foreach(variable CPACK_PACKAGE_FILES CPACK_PACKAGE_FILE_NAME CPACK_TOPLEVEL_DIRECTORY
+                 CPACK_TEMPORARY_DIRECTORY CPACK_OUTPUT_FILE_PREFIX CPACK_SYSTEM_NAME
+                 CPACK_MEOW_MSVC CPACK_MEOW_README CPACK_MEOW_SHIPPING CPACK_MEOW_TAR
+                 CPACK_MEOW_COMPRESSOR)
   string(REPLACE ";" "\\;" meow_value "${${variable}}")
   list(APPEND meow_variables "-D${variable}=${meow_value}")
 endforeach()

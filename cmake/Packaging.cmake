@@ -46,18 +46,21 @@ set(CPACK_MEOW_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_MEOW_CONFIGURATION_TYPES "${CMAKE_CONFIGURATION_TYPES}")
 set(CPACK_MEOW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_MEOW_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_MEOW_GENERATOR ${CPACK_GENERATOR})
+set(CPACK_MEOW_BINDIR "${CMAKE_INSTALL_BINDIR}")
+set(CPACK_MEOW_DOCDIR "${CMAKE_INSTALL_DOCDIR}")
 
-# The archive is written again with GNU tar, then gzip for a .tar.gz or
-# bsdtar for a .zip: CPack's own records the builder as owner and takes the
-# entries in the file system's order. Only the writer this platform uses is
-# looked up.
+# The archive is written again as a stream from GNU tar, which gzip
+# compresses into a .tar.gz, or bsdtar turns into a .zip: CPack's own records
+# the builder as owner and takes the entries in the file system's order. Only
+# the compressor of this platform's format is looked up.
 if(WIN32)
-  set(writer bsdtar)
+  set(compressor bsdtar)
 else()
-  set(writer gzip)
+  set(compressor gzip)
 endif()
 find_program(MEOW_TAR NAMES gtar tar DOC "GNU tar, for reproducible archives")
-find_program(MEOW_ARCHIVE_WRITER NAMES ${writer} DOC "${writer}, for reproducible archives")
+find_program(MEOW_COMPRESSOR NAMES ${compressor} DOC "${compressor}, for reproducible archives")
 set(missing "")
 set(tar_version "")
 if(MEOW_TAR)
@@ -66,8 +69,8 @@ endif()
 if(NOT tar_version MATCHES "GNU tar")
   list(APPEND missing "GNU tar")
 endif()
-if(NOT MEOW_ARCHIVE_WRITER)
-  list(APPEND missing ${writer})
+if(NOT MEOW_COMPRESSOR)
+  list(APPEND missing ${compressor})
 endif()
 if(missing)
   list(JOIN missing " and " missing)
@@ -78,7 +81,7 @@ if(missing)
 else()
   set(MEOW_REPRODUCIBLE_ARCHIVES ON)
   set(CPACK_MEOW_TAR ${MEOW_TAR})
-  set(CPACK_MEOW_WRITER ${MEOW_ARCHIVE_WRITER})
+  set(CPACK_MEOW_COMPRESSOR ${MEOW_COMPRESSOR})
 endif()
 
 include(CPack)
