@@ -31,7 +31,16 @@ want_out=$golden want_status=0
 
 case $case_name in
 env-empty)
-    env -i "$@" >"$out" 2>"$err"
+    # env takes a first word with "=" in it, such as a path through a
+    # directory named a=b, for a variable to set: that word is started from
+    # its own directory instead, as ./<name>.
+    first=$1
+    shift
+    case $first in
+    */*) dir=${first%/*}/ first=./${first##*/} ;;
+    *) dir=. ;;
+    esac
+    (cd "$dir" && env -i "$first" "$@") >"$out" 2>"$err"
     status=$?
     ;;
 stdin-closed)
