@@ -1,6 +1,6 @@
 #!/bin/sh
 # Measures what a user of meow gets: the start-up cost of the program as it
-# ships, which is its whole run time, and its size.
+# ships, and its size.
 #
 #   bench/startup.sh [PROGRAM]
 #
@@ -19,7 +19,14 @@
 # busy machine; wall times come from hyperfine where it is installed. The
 # sizes are the stripped, static programs, meow.exe included where the
 # MinGW-w64 toolchain of the mingw-wine presets is installed.
+#
+# The goals are on the repeatable figures alone: at most 1.25 times the
+# std::cout floor's instructions, and a size at most 2 % above its size.
+# The script prints every figure, then exits 1 if a goal was missed. Wall
+# time is never a goal: it is only as steady as the machine is quiet.
 set -eu
+instructions_goal=1.25
+size_goal=1.02
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 die() {
@@ -85,6 +92,14 @@ instructions() {
     echo "$count"
 }
 ratio() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
+missed=''
+# FIGURE FLOOR GOAL WHAT: WHAT is missed where FIGURE / FLOOR is above GOAL.
+goal() {
+    if echo "$1 $2 $3" | awk '{ exit !($1 / $2 > $3) }'; then
+        missed="$missed  $4: $1, $(echo "$1 $2" | awk '{ printf "%.4f", $1 / $2 }')x the floor's $2, above ${3}x
+"
+    fi
+}
 
 empty_ir=$(instructions "$work/empty")
 cout_ir=$(instructions "$work/cout")
@@ -92,8 +107,9 @@ meow_ir=$(instructions "$program")
 echo "instructions (callgrind, empty environment):"
 printf '  empty C floor    %10d\n' "$empty_ir"
 printf '  std::cout floor  %10d  %sx the empty floor\n' "$cout_ir" "$(ratio "$cout_ir" "$empty_ir")"
-printf '  meow             %10d  %sx the std::cout floor (goal: at most 1.25x), %sx the empty floor\n' \
-    "$meow_ir" "$(ratio "$meow_ir" "$cout_ir")" "$(ratio "$meow_ir" "$empty_ir")"
+printf '  meow             %10d  %sx the std::cout floor (goal: at most %sx), %sx the empty floor\n' \
+    "$meow_ir" "$(ratio "$meow_ir" "$cout_ir")" "$instructions_goal" "$(ratio "$meow_ir" "$empty_ir")"
+goal "$meow_ir" "$cout_ir" "$instructions_goal" "meow's instructions"
 
 if command -v hyperfine >/dev/null; then
     # hyperfine splits each command into words itself: quote the paths.
@@ -154,8 +170,9 @@ size() { wc -c <"$1" | tr -d ' '; }
 sizes() { # NAME PROGRAM FLOOR
     printf '  %-9s %9d bytes  %.4fx the std::cout floor (%d bytes)\n' "$1" "$(size "$2")" \
         "$(echo "$(size "$2") $(size "$3")" | awk '{ print $1 / $2 }')" "$(size "$3")"
+    goal "$(size "$2")" "$(size "$3")" "$size_goal" "$1's size"
 }
-echo "size (stripped, static):"
+echo "size (stripped, static; goal: at most ${size_goal}x the std::cout floor):"
 sizes meow "$program" "$work/cout"
 # The mingw-wine build names its compiler in its toolchain file, not its cache.
 mingw=$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$/\1/p' "$top/cmake/toolchains/x86_64-w64-mingw32.cmake")
@@ -168,3 +185,9 @@ else
     floor "$top/build/mingw-wine" "$mingw" "$work/cout.cpp" "$work/cout.exe"
     sizes meow.exe "$work/windows/bin/meow.exe" "$work/cout.exe"
 fi
+
+if [ -n "$missed" ]; then
+    printf 'goals missed:\n%s' "$missed" >&2
+    exit 1
+fi
+echo "goals met"
