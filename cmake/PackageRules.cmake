@@ -1,8 +1,9 @@
-# What meow's package is, in one place. cpack names the archive and checks
-# what it staged with these rules (CPackProjectConfig.cmake, FinishArchive.cmake),
-# and the package checks hold the archive a user gets to the same rules
-# (tests/check_package.cmake): a cpack that succeeds has made an archive that
-# the checks pass.
+# The rules the package step follows: the archive's name, its layout, the
+# install directories it can be made from, and the checks of what cpack
+# staged and of the archive it ships. PackageStart.cmake and
+# PackageFinish.cmake apply them; the install rules in CMakeLists.txt put the
+# files where the layout expects them. The package checks do not use these
+# rules: they hold the archive to the README (tests/check_package.cmake).
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramImage.cmake)
 
@@ -27,8 +28,8 @@ endfunction()
 
 # meow_package_layout(<platform> <msvc> <prefix>)
 #
-# What the archive for <platform> (linux-x86_64, windows-x86_64, ...) holds,
-# as the README lists it, under its top directory:
+# What the archive for <platform> (linux-x86_64, windows-x86_64, ...) holds
+# under its top directory, and what its program is:
 #   <prefix>_PROGRAM  the program's entry
 #   <prefix>_README   the README's entry
 #   <prefix>_FORMAT   ELF or PE
@@ -64,17 +65,31 @@ function(meow_package_layout platform msvc prefix)
   endforeach()
 endfunction()
 
-# meow_check_package_tree(<directory> <layout> <readme> <shipping> <out>)
+# <out> = a line saying that <what> holds <files>, where it must hold exactly
+# <expected>, or "" where it does; both are lists, in any order.
+function(_meow_check_files files expected what out)
+  list(SORT files)
+  list(SORT expected)
+  set(fault "")
+  if(NOT files STREQUAL expected)
+    list(JOIN files ", " files)
+    list(JOIN expected ", " expected)
+    set(fault "${what} holds the files: ${files}; it must hold exactly: ${expected}\n")
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+# meow_check_package_tree(<directory> <prefix> <readme> <shipping> <out>)
 #
 # Checks the tree under an archive's top <directory>, as cpack staged it or as
 # a user unpacks it, against the layout meow_package_layout() set under the
-# prefix <layout>: exactly the program and the README, as regular files; the
+# variable prefix <prefix>: exactly the program and the README, as regular files; the
 # README the same bytes as <readme>; the program of the layout's format and
 # machine, without a symbol table and, for the <shipping> build, statically
 # linked. Sets <out> to what is wrong, one line each, or to "".
-function(meow_check_package_tree directory layout readme shipping out)
+function(meow_check_package_tree directory prefix readme shipping out)
   set(faults "")
-  if("${${layout}_PROGRAM}" STREQUAL "")
+  if("${${prefix}_PROGRAM}" STREQUAL "")
     set(${out} "meow has no package for this platform\n" PARENT_SCOPE)
     return()
   endif()
@@ -90,33 +105,27 @@ function(meow_check_package_tree directory layout readme shipping out)
       list(APPEND files "${entry}")
     endif()
   endforeach()
-  list(SORT files)
-  set(expected ${${layout}_PROGRAM} ${${layout}_README})
-  list(SORT expected)
-  if(NOT files STREQUAL expected)
-    list(JOIN files ", " files)
-    list(JOIN expected ", " expected)
-    string(APPEND faults "the package holds the files: ${files}; it must hold exactly: ${expected}\n")
-  endif()
+  _meow_check_files("${files}" "${${prefix}_PROGRAM};${${prefix}_README}" "the package" fault)
+  string(APPEND faults "${fault}")
 
-  set(readme_entry "${directory}/${${layout}_README}")
+  set(readme_entry "${directory}/${${prefix}_README}")
   if(EXISTS "${readme_entry}" AND NOT IS_SYMLINK "${readme_entry}")
     file(SHA256 "${readme_entry}" packaged)
     file(SHA256 "${readme}" source)
     if(NOT packaged STREQUAL source)
-      string(APPEND faults "${${layout}_README} is not ${readme}\n")
+      string(APPEND faults "${${prefix}_README} is not ${readme}\n")
     endif()
   endif()
 
-  set(program "${directory}/${${layout}_PROGRAM}")
+  set(program "${directory}/${${prefix}_PROGRAM}")
   if(EXISTS "${program}" AND NOT IS_SYMLINK "${program}")
     meow_read_program("${program}" image)
-    set(name ${${layout}_PROGRAM})
-    if(NOT image_FORMAT STREQUAL "${${layout}_FORMAT}")
-      string(APPEND faults "${name} is a ${image_FORMAT} program, not ${${layout}_FORMAT}\n")
+    set(name ${${prefix}_PROGRAM})
+    if(NOT image_FORMAT STREQUAL "${${prefix}_FORMAT}")
+      string(APPEND faults "${name} is a ${image_FORMAT} program, not ${${prefix}_FORMAT}\n")
     endif()
-    if(NOT image_MACHINE STREQUAL "${${layout}_MACHINE}")
-      string(APPEND faults "${name} is for machine ${image_MACHINE}, not ${${layout}_MACHINE}\n")
+    if(NOT image_MACHINE STREQUAL "${${prefix}_MACHINE}")
+      string(APPEND faults "${name} is for machine ${image_MACHINE}, not ${${prefix}_MACHINE}\n")
     endif()
     if(image_SYMBOLS)
       string(APPEND faults "${name} has a symbol table: it was not stripped\n")
@@ -128,9 +137,9 @@ function(meow_check_package_tree directory layout readme shipping out)
       if(NOT "${image_NEEDED}" STREQUAL "")
         string(APPEND faults "${name} needs ${image_NEEDED}: it is not linked statically\n")
       endif()
-    elseif(shipping AND NOT image_IMPORTS STREQUAL "${${layout}_IMPORTS}")
+    elseif(shipping AND NOT image_IMPORTS STREQUAL "${${prefix}_IMPORTS}")
       string(APPEND faults "${name} imports ${image_IMPORTS}; "
-                           "linked statically, it imports exactly ${${layout}_IMPORTS}\n")
+                           "linked statically, it imports exactly ${${prefix}_IMPORTS}\n")
     endif()
   endif()
   set(${out} "${faults}" PARENT_SCOPE)
@@ -163,13 +172,13 @@ function(meow_install_directories_fault bindir docdir program readme out)
   set(${out} "${fault}" PARENT_SCOPE)
 endfunction()
 
-# meow_check_archive(<archive> <name> <layout> <out>)
+# meow_check_archive(<archive> <name> <prefix> <out>)
 #
 # Checks the entries an archive lists, as it is shipped: every one under its
 # top directory <name>/, and its files exactly the program and the README of
-# the layout set under the prefix <layout>. Sets <out> to what is wrong, one
-# line each, or to "".
-function(meow_check_archive archive name layout out)
+# the layout set under the variable prefix <prefix>. Sets <out> to what is
+# wrong, one line each, or to "".
+function(meow_check_archive archive name prefix out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf "${archive}" OUTPUT_VARIABLE listing
                   ERROR_VARIABLE error RESULT_VARIABLE status)
   if(NOT status STREQUAL "0")
@@ -201,13 +210,7 @@ function(meow_check_archive archive name layout out)
       list(APPEND files "${file}")
     endif()
   endforeach()
-  list(SORT files)
-  set(expected ${${layout}_PROGRAM} ${${layout}_README})
-  list(SORT expected)
-  if(NOT files STREQUAL expected)
-    list(JOIN files ", " files)
-    list(JOIN expected ", " expected)
-    string(APPEND faults "the archive holds the files: ${files}; it must hold exactly: ${expected}\n")
-  endif()
+  _meow_check_files("${files}" "${${prefix}_PROGRAM};${${prefix}_README}" "the archive" fault)
+  string(APPEND faults "${fault}")
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,9 @@
-# Read by cpack as it starts the package, before it installs anything: it
-# settles the configuration to install, names the archive, and fixes the time
-# that every entry carries, and that strip writes into a Windows program's
-# header. Whatever stops here stops cpack before it has written anything.
+# Runs as cpack starts each package (CPACK_PROJECT_CONFIG_FILE, set in
+# PackageConfigure.cmake), before it installs anything: it settles the
+# configuration to install, names the archive, removes an earlier archive of
+# that name, refuses what cannot be meow's package, and fixes the time that
+# every entry carries, and that strip writes into a Windows program's header.
+# Whatever stops here stops cpack before it has written anything.
 cmake_policy(VERSION 3.25)
 
 # The install is the build's own: a caller's CMAKE_INSTALL_MODE would stage

@@ -1,25 +1,46 @@
-# Finishes the archive that CPack has written, in a cmake of its own
-# (PackageStep.cmake runs it, with CPack's variables given as -D):
+# Runs once CPack has written the archive, before CPack copies it into the
+# package directory (CPACK_POST_BUILD_SCRIPTS, set in PackageConfigure.cmake).
+# An error in a post-build script does not stop CPack from copying the
+# archive, so the work runs in a cmake of its own: this same file, as a script
+# with MEOW_FINISH set and CPack's variables given as -D. Where that fails,
+# the archive goes, CPack has nothing to copy, and cpack fails.
 #
+# The work:
 # 1. what cpack staged must be meow's package (PackageRules.cmake): exactly
 #    the program and the README as regular files, the program stripped and,
 #    for the shipping build, linked statically;
 # 2. where GNU tar was found (CPACK_MEOW_TAR), the archive is written again
 #    from the same staged tree, with the entries in name order, owned by 0:0,
 #    with modes u=rwX,go=rX (no set-ID or sticky bit, whatever the directory
-#    it was staged in) and the time that CPackProjectConfig.cmake settled,
-#    as a stream that CPACK_MEOW_COMPRESSOR turns into the archive: gzip for
-#    a .tar.gz, bsdtar for a .zip. HACKING.md ("Reproducible packages") says why each is needed. The
-#    tools run without the options a caller's environment can give them
-#    (TAR_OPTIONS, GZIP, bsdtar's TAR_WRITER_OPTIONS and TAR_READER_OPTIONS);
+#    it was staged in) and the time that PackageStart.cmake settled, as a
+#    stream that CPACK_MEOW_COMPRESSOR turns into the archive: gzip for a
+#    .tar.gz, bsdtar for a .zip. The tools run without the options a
+#    caller's environment can give them (TAR_OPTIONS, GZIP, bsdtar's
+#    TAR_WRITER_OPTIONS and TAR_READER_OPTIONS);
 # 3. the archive as it is shipped, rewritten or CPack's own, lists only
 #    entries under its top directory, and its files are exactly the program
 #    and the README (PackageRules.cmake);
 # 4. the archive's .sha256 file is written into the package directory, where
 #    CPack then copies the archive.
-#
-# Any failure stops this script with an error, and PackageStep.cmake removes
-# the archive.
+if(NOT MEOW_FINISH)
+  set(meow_variables "")
+  foreach(variable CPACK_PACKAGE_FILES CPACK_PACKAGE_FILE_NAME CPACK_TOPLEVEL_DIRECTORY
+                   CPACK_TEMPORARY_DIRECTORY CPACK_OUTPUT_FILE_PREFIX CPACK_SYSTEM_NAME
+                   CPACK_MEOW_MSVC CPACK_MEOW_README CPACK_MEOW_SHIPPING CPACK_MEOW_TAR
+                   CPACK_MEOW_COMPRESSOR)
+    string(REPLACE ";" "\\;" meow_value "${${variable}}")
+    list(APPEND meow_variables "-D${variable}=${meow_value}")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMEOW_FINISH=ON ${meow_variables}
+                          -P ${CMAKE_CURRENT_LIST_FILE}
+                  RESULT_VARIABLE meow_status)
+  if(NOT meow_status STREQUAL "0")
+    file(REMOVE ${CPACK_PACKAGE_FILES})
+    message(FATAL_ERROR "The package was not made: see the error above.")
+  endif()
+  return()
+endif()
+
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WriteChecksum.cmake)

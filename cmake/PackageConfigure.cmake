@@ -1,11 +1,8 @@
-# What a user downloads: one archive per platform (a .zip for Windows, a
-# .tar.gz elsewhere) holding the stripped program and the README, with a
-# .sha256 file beside it that sha256sum -c accepts. cpack settles the
-# archive's name, the configuration it installs and the time of its entries
-# as it starts (CPackProjectConfig.cmake), and checks and finishes the
-# archive once CPack has written it (PackageStep.cmake). How two builds of
-# one commit come to the same bytes is told in HACKING.md ("Reproducible
-# packages").
+# Runs at configure, in the top-level project only: sets up CPack to make the
+# archive the README's "Packages" describes, and finds the tools that write it
+# again reproducibly. The later steps are files of their own, named for when
+# they run: PackageStart.cmake as cpack starts, PackageFinish.cmake once CPack
+# has written the archive; both follow PackageRules.cmake.
 
 if(MSVC)
   set(arch ${CMAKE_CXX_COMPILER_ARCHITECTURE_ID})
@@ -37,8 +34,8 @@ set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSource
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};meow;/")
 
 # What cpack needs to know of this build when it makes the package.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStep.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageStart.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFinish.cmake)
 set(CPACK_MEOW_STATIC ${MEOW_STATIC})
 set(CPACK_MEOW_MSVC ${MSVC})
 get_property(CPACK_MEOW_MULTI_CONFIG GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
