@@ -1,7 +1,7 @@
-# Start-up is all of meow's run time, and loading a shared C++ runtime costs far
-# more than the program itself. A static link that was asked for is part of the
-# program's contract: where it cannot be had, the configure stops and says why,
-# rather than quietly shipping a dynamic program.
+# MEOW_STATIC (HACKING.md says why meow ships linked statically): links the
+# target statically, with MSVC against its static runtime. A static link that
+# was asked for is part of the program's contract: where it cannot be had, the
+# configure stops and says why, rather than quietly shipping a dynamic program.
 #
 #   meow_link_statically(<target>)
 
