@@ -38,33 +38,33 @@ endfunction()
 # install goes on with the program unstripped where the strip fails:
 # llvm-strip 14, which CMake picks for Clang, cannot strip a static glibc
 # program ("Link field value 30 in section .rela.plt is not a symbol table").
-# So the static program of the check above is stripped with it here; where
-# that fails and GNU strip succeeds, GNU strip takes its place in the cache.
+# So the static program of the check above is stripped with it here, quietly;
+# where that fails and GNU strip succeeds, GNU strip takes its place in the
+# cache, and the configure says which strip it uses. Only a strip that
+# nothing here can replace is reported, with its error.
 function(_meow_find_static_strip program)
   if(NOT CMAKE_STRIP)
     return()
   endif()
-  message(CHECK_START "Stripping a static program with ${CMAKE_STRIP}")
   execute_process(COMMAND ${CMAKE_STRIP} ${program} RESULT_VARIABLE status ERROR_VARIABLE error)
   if(status STREQUAL "0")
-    message(CHECK_PASS "works")
     return()
   endif()
-  string(STRIP "${error}" error)
-  message(CHECK_FAIL "failed: ${error}")
   if(NOT CMAKE_CROSSCOMPILING)
     find_program(gnu_strip NAMES strip NO_CACHE)
     if(gnu_strip AND NOT gnu_strip STREQUAL CMAKE_STRIP)
       execute_process(COMMAND ${gnu_strip} --version OUTPUT_VARIABLE version ERROR_QUIET)
       execute_process(COMMAND ${gnu_strip} ${program} RESULT_VARIABLE status ERROR_QUIET)
       if(version MATCHES "^GNU strip" AND status STREQUAL "0")
-        message(STATUS "CMAKE_STRIP: ${gnu_strip}, since ${CMAKE_STRIP} cannot strip a static program")
+        get_filename_component(name "${CMAKE_STRIP}" NAME)
+        message(STATUS "Stripping with ${gnu_strip}, which strips a static program (${name} cannot)")
         set(CMAKE_STRIP ${gnu_strip} CACHE FILEPATH "Path to a program." FORCE)
         return()
       endif()
     endif()
   endif()
-  message(WARNING "${CMAKE_STRIP} cannot strip a static program, and no GNU strip that can was "
-                  "found: cpack will refuse to package the unstripped program. Set CMAKE_STRIP to "
-                  "a strip that works on it.")
+  string(STRIP "${error}" error)
+  message(WARNING "${CMAKE_STRIP} cannot strip a static program (${error}), and no GNU strip that "
+                  "can was found: cpack will refuse to package the unstripped program. Set "
+                  "CMAKE_STRIP to a strip that works on it.")
 endfunction()
