@@ -26,6 +26,20 @@ function(meow_package_name static configuration version platform out)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+# meow_remove(<file>...)
+#
+# Removes each file that is there, and stops with an error naming the first
+# that is still there after: file(REMOVE) itself says nothing of a removal
+# that failed.
+function(meow_remove)
+  file(REMOVE ${ARGN})
+  foreach(file IN LISTS ARGN)
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+      message(FATAL_ERROR "${file} could not be removed: remove it, then run cpack again.")
+    endif()
+  endforeach()
+endfunction()
+
 # meow_package_layout(<platform> <msvc> <prefix>)
 #
 # What the archive for <platform> (linux-x86_64, windows-x86_64, ...) holds

@@ -29,6 +29,18 @@ else()
   set(CPACK_BUILD_CONFIG "${meow_config}")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
+
+# A tree configured before the sources' version changed would package the
+# old program under the old name, dated by the new commit: it is built
+# first, which configures it again.
+file(STRINGS "${CPACK_MEOW_SOURCE_DIR}/CMakeLists.txt" meow_project REGEX "^project\\(meow VERSION ")
+string(REGEX REPLACE "^project\\(meow VERSION ([^ )]+).*" "\\1" meow_version "${meow_project}")
+if(NOT meow_version STREQUAL CPACK_PACKAGE_VERSION)
+  message(FATAL_ERROR "This build tree was configured for meow ${CPACK_PACKAGE_VERSION}, and its "
+                      "sources are now meow ${meow_version}: build it first (cmake --build), then "
+                      "run cpack again.")
+endif()
+
 meow_package_name("${CPACK_MEOW_STATIC}" "${meow_config}" ${CPACK_PACKAGE_VERSION}
                   ${CPACK_SYSTEM_NAME} CPACK_PACKAGE_FILE_NAME)
 set(CPACK_MEOW_SHIPPING ${CPACK_PACKAGE_FILE_NAME_SHIPPING})
@@ -43,7 +55,7 @@ else()
   set(meow_output "${CPACK_PACKAGE_DIRECTORY}")
 endif()
 foreach(meow_suffix .tar.gz .zip)
-  file(REMOVE "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}"
+  meow_remove("${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}"
               "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}.sha256")
 endforeach()
 
@@ -63,6 +75,12 @@ else()
 endif()
 
 meow_package_layout("${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" meow_layout)
+if(meow_layout_PROGRAM STREQUAL "")
+  message(FATAL_ERROR "meow has no package for ${CPACK_SYSTEM_NAME}, only for linux-x86_64, "
+                      "windows-x86_64 and linux-s390x, so cpack makes nothing here. To install "
+                      "meow on this machine, use cmake --install (README.md, \"Install and "
+                      "uninstall\").")
+endif()
 meow_install_directories_fault("${CPACK_MEOW_BINDIR}" "${CPACK_MEOW_DOCDIR}"
                                "${meow_layout_PROGRAM}" "${meow_layout_README}" meow_fault)
 if(meow_fault)
@@ -150,4 +168,6 @@ if(meow_time GREATER meow_latest)
     "archive can hold (${meow_latest}): set SOURCE_DATE_EPOCH to a time from 0 to ${meow_latest}.")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${meow_time})
-message(STATUS "Package entries dated ${meow_time}, from ${meow_from}")
+# string(TIMESTAMP) tells the time SOURCE_DATE_EPOCH names, as a date.
+string(TIMESTAMP meow_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+message(STATUS "Package entries dated ${meow_date} (${meow_time}), from ${meow_from}")
