@@ -8,22 +8,29 @@
 # sets <prefix>_SUFFIX (.tar.gz, .zip), <prefix>_FILES (the files under the
 # top directory, sorted), <prefix>_PROGRAM and <prefix>_README (the program's
 # and the README's among them), and <prefix>_FOUND. A README with no row for
-# <platform> leaves <prefix>_FOUND false; a row that cannot be read is an
-# error.
+# <platform> leaves <prefix>_FOUND false. A row is read however its cells are
+# padded, as a Markdown formatter aligns a table; one that cannot be read
+# sets <prefix>_ERROR to why, with <prefix>_FOUND true and the rest unset.
 include_guard(GLOBAL)
 
 function(meow_package_promise readme platform prefix)
   set(top "meow-<version>-${platform}")
-  file(STRINGS "${readme}" rows REGEX "^\\| `${top}\\.")
+  set(${prefix}_ERROR "" PARENT_SCOPE)
+  file(STRINGS "${readme}" rows REGEX "^ *\\| *`${top}\\.")
   list(LENGTH rows count)
   if(count EQUAL 0)
     set(${prefix}_FOUND FALSE PARENT_SCOPE)
     return()
-  elseif(NOT count EQUAL 1)
-    message(FATAL_ERROR "${readme} has ${count} rows for a ${top} archive, not one")
   endif()
-  if(NOT rows MATCHES "^\\| `${top}(\\.[a-z.]+)` \\| (.+) \\|$")
-    message(FATAL_ERROR "${readme}: its row for the ${top} archive cannot be read:\n${rows}")
+  set(${prefix}_FOUND TRUE PARENT_SCOPE)
+  if(NOT count EQUAL 1)
+    set(${prefix}_ERROR "${readme} has ${count} rows for a ${top} archive, not one" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT rows MATCHES "^ *\\| *`${top}(\\.[a-z.]+)` *\\| *(.*[^ ]) *\\| *$")
+    set(${prefix}_ERROR "${readme}: its row for the ${top} archive cannot be read:\n${rows}"
+        PARENT_SCOPE)
+    return()
   endif()
   set(suffix "${CMAKE_MATCH_1}")
   string(REGEX MATCHALL "`[^`]+`" entries "${CMAKE_MATCH_2}")
@@ -33,7 +40,8 @@ function(meow_package_promise readme platform prefix)
   foreach(entry IN LISTS entries)
     string(REGEX REPLACE "^`${top}/(.+)`$" "\\1" file "${entry}")
     if(file STREQUAL entry)
-      message(FATAL_ERROR "${readme}: ${entry} is not under the archive's top directory")
+      set(${prefix}_ERROR "${readme}: ${entry} is not under the archive's top directory" PARENT_SCOPE)
+      return()
     endif()
     list(APPEND files "${file}")
     if(file MATCHES "(^|/)meow(\\.exe)?$")
@@ -43,10 +51,11 @@ function(meow_package_promise readme platform prefix)
     endif()
   endforeach()
   if(program STREQUAL "" OR readme_file STREQUAL "")
-    message(FATAL_ERROR "${readme}: the ${top} archive must hold the program and the README")
+    set(${prefix}_ERROR "${readme}: the ${top} archive must hold the program and the README"
+        PARENT_SCOPE)
+    return()
   endif()
   list(SORT files)
-  set(${prefix}_FOUND TRUE PARENT_SCOPE)
   set(${prefix}_SUFFIX "${suffix}" PARENT_SCOPE)
   set(${prefix}_FILES "${files}" PARENT_SCOPE)
   set(${prefix}_PROGRAM "${program}" PARENT_SCOPE)

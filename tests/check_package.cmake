@@ -19,13 +19,15 @@
 #   program of the platform's format and machine, with no symbol table, and
 #   linked statically (no program interpreter and no shared library, or a
 #   meow.exe that imports only the DLLs the README lists);
-# - where REPRODUCIBLE is true, what makes two archives the same bytes: the
-#   entries in name order, owned by 0:0, directories and the program
-#   rwxr-xr-x and the README rw-r--r--, and each dated with the time that
-#   the check works out itself: EPOCH (given to cpack as SOURCE_DATE_EPOCH),
-#   else the caller's SOURCE_DATE_EPOCH, else the commit's time as git reads
-#   it in the source tree; the PE header too where HEADER_TIME is on. Where
-#   git reads no time, the entries must share one;
+# - every entry dated with the time that the check works out itself: EPOCH
+#   (given to cpack as SOURCE_DATE_EPOCH), else the caller's
+#   SOURCE_DATE_EPOCH, else the commit's time as git reads it in the source
+#   tree; the PE header too where HEADER_TIME is on. Where git reads no
+#   time, the entries must share one;
+# - where REPRODUCIBLE is true (the archive was written again, not CPack's
+#   own), the rest of what makes two archives the same bytes: the entries in
+#   name order, owned by 0:0, directories and the program rwxr-xr-x and the
+#   README rw-r--r--;
 # - with EXPECTED, the unpacked program passes check_report.cmake.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
@@ -54,6 +56,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/PackagePromise.cmake)
 meow_package_promise("${README}" "${PLATFORM}" promise)
 if(NOT promise_FOUND)
   message(FATAL_ERROR "${README} lists no archive for ${PLATFORM}")
+elseif(promise_ERROR)
+  message(FATAL_ERROR "${promise_ERROR}")
 endif()
 set(suffix "${promise_SUFFIX}")
 set(files "${promise_FILES}")
@@ -247,27 +251,28 @@ if(EXISTS "${program}")
   endif()
 endif()
 
-if(REPRODUCIBLE)
-  set(dated "")
-  foreach(entry IN LISTS entries)
-    file(TIMESTAMP "${unpacked}/${entry}" entry_time "%s" UTC)
-    list(APPEND dated "${entry_time}")
-    if(NOT time STREQUAL "" AND NOT entry_time STREQUAL time)
-      string(APPEND faults "${entry} is dated ${entry_time}, not ${time}\n")
-    endif()
-  endforeach()
-  if(time STREQUAL "")
-    list(REMOVE_DUPLICATES dated)
-    list(LENGTH dated times)
-    if(NOT times EQUAL 1)
-      string(APPEND faults "the entries carry several times (${dated}), not one\n")
-    endif()
-    list(GET dated 0 time)
-    message(STATUS "git reads no commit time in ${source_dir}: the entries are held to one time")
+# Every entry's time, whether the archive was written again or is CPack's
+# own, whose writer dates each entry with the SOURCE_DATE_EPOCH that cpack
+# sets.
+set(dated "")
+foreach(entry IN LISTS entries)
+  file(TIMESTAMP "${unpacked}/${entry}" entry_time "%s" UTC)
+  list(APPEND dated "${entry_time}")
+  if(NOT time STREQUAL "" AND NOT entry_time STREQUAL time)
+    string(APPEND faults "${entry} is dated ${entry_time}, not ${time}\n")
   endif()
-  if(HEADER_TIME AND EXISTS "${program}" AND NOT image_TIME STREQUAL time)
-    string(APPEND faults "${program_file}'s PE header is dated ${image_TIME}, not ${time}\n")
+endforeach()
+if(time STREQUAL "")
+  list(REMOVE_DUPLICATES dated)
+  list(LENGTH dated times)
+  if(NOT times EQUAL 1)
+    string(APPEND faults "the entries carry several times (${dated}), not one\n")
   endif()
+  list(GET dated 0 time)
+  message(STATUS "git reads no commit time in ${source_dir}: the entries are held to one time")
+endif()
+if(HEADER_TIME AND EXISTS "${program}" AND NOT image_TIME STREQUAL time)
+  string(APPEND faults "${program_file}'s PE header is dated ${image_TIME}, not ${time}\n")
 endif()
 
 if(faults)
