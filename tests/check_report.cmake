@@ -13,6 +13,7 @@ foreach(var PROGRAM EXPECTED)
     message(FATAL_ERROR "check_report.cmake: ${var} is not set")
   endif()
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 
 # Bracket arguments keep every word intact, spaces, semicolons and empty
 # strings alike, so the command is spelled out and evaluated.
@@ -42,13 +43,17 @@ set(faults "")
 if(NOT status STREQUAL "0")
   string(APPEND faults "exit status: expected 0, got ${status}\n")
 endif()
-if(NOT actual STREQUAL expected)
-  string(APPEND faults "standard output differs from ${EXPECTED}\n"
-                       "  expected (hex): ${expected}\n"
-                       "  actual   (hex): ${actual}\n")
-endif()
 if(NOT stderr STREQUAL "")
   string(APPEND faults "standard error should be empty, got:\n${stderr}\n")
+endif()
+# The report's fault comes last, so that a failure ends with where it is.
+meow_first_difference("${expected}" "${actual}" where)
+if(where)
+  string(APPEND faults "standard output differs from ${EXPECTED}\n"
+                       "  expected (hex): ${expected}\n"
+                       "  actual   (hex): ${actual}\n"
+                       "  ${where}\n"
+                       "  kept in ${CMAKE_CURRENT_BINARY_DIR}/stdout\n")
 endif()
 if(faults)
   message(FATAL_ERROR "${faults}")
