@@ -1,0 +1,232 @@
+// stream_case: runs a program once with its standard streams or its
+// environment set up as one case names, for the write-failure tests:
+//
+//   stream_case CASE PROGRAM [ARGUMENT...]
+//
+//   env-empty      an empty environment
+//   stdin-closed   no standard input
+//   stdout-closed  no standard output
+//   stdout-full    standard output that takes no bytes: /dev/full, or on
+//                  Windows the read end of a pipe, which WriteFile refuses
+//
+// PROGRAM is a path, started as it is (no search of PATH). Where it has
+// them, its standard output goes to the file ./stdout, and its standard
+// error always goes to ./stderr; stream_case exits with the program's exit
+// status. A case it cannot set up ends it with status 125 and a line on its
+// own standard error.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#if defined(_WIN32)
+#include <initializer_list>
+#include <windows.h>
+// shellapi.h needs windows.h before it.
+#include <shellapi.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// POSIX names the environment, and no header must declare it.
+extern char **environ;
+#endif
+
+namespace {
+
+constexpr int cannot_run = 125;
+
+int fail(const char *what) {
+    (void)std::fprintf(stderr, "stream_case: %s\n", what);
+    return cannot_run;
+}
+
+enum class Case { env_empty, stdin_closed, stdout_closed, stdout_full };
+
+bool parse_case(const char *name, Case &out) {
+    const struct {
+        const char *name;
+        Case value;
+    } cases[] = {{"env-empty", Case::env_empty},
+                 {"stdin-closed", Case::stdin_closed},
+                 {"stdout-closed", Case::stdout_closed},
+                 {"stdout-full", Case::stdout_full}};
+    for (const auto &entry : cases) {
+        if (std::strcmp(name, entry.name) == 0) {
+            out = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+#if defined(_WIN32)
+
+// One argument as the C runtime's command-line parser reads it back: quoted,
+// with each run of backslashes before a quote (or the end) doubled.
+void append_quoted(std::wstring &line, const std::wstring &argument) {
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+}
+
+HANDLE inheritable_file(const wchar_t *name) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int run(Case which, int argc, wchar_t **argv) {
+    std::wstring line;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) {
+            line += L' ';
+        }
+        append_quoted(line, argv[i]);
+    }
+
+    HANDLE err = inheritable_file(L"stderr");
+    if (err == INVALID_HANDLE_VALUE) {
+        return fail("cannot create ./stderr");
+    }
+    HANDLE out = nullptr;
+    HANDLE pipe_write = nullptr;
+    if (which == Case::stdout_full) {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (!CreatePipe(&out, &pipe_write, &inherit, 0)) {
+            return fail("cannot create a pipe");
+        }
+    } else if (which != Case::stdout_closed) {
+        out = inheritable_file(L"stdout");
+        if (out == INVALID_HANDLE_VALUE) {
+            return fail("cannot create ./stdout");
+        }
+    }
+    HANDLE in = which == Case::stdin_closed ? nullptr : GetStdHandle(STD_INPUT_HANDLE);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    // An empty block of a Unicode environment is two null characters.
+    wchar_t empty_environment[2] = {L'\0', L'\0'};
+    void *environment = which == Case::env_empty ? empty_environment : nullptr;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                        environment, nullptr, &startup, &process)) {
+        return fail("cannot start the program");
+    }
+    CloseHandle(process.hThread);
+    DWORD status = cannot_run;
+    if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process.hProcess, &status)) {
+        return fail("cannot wait for the program");
+    }
+    CloseHandle(process.hProcess);
+    for (HANDLE handle : {out, pipe_write, err}) {
+        if (handle != nullptr) {
+            CloseHandle(handle);
+        }
+    }
+    return static_cast<int>(status);
+}
+
+#else
+
+// Makes <fd> the file <name>, opened with <flags>, in the child.
+bool redirect(int fd, const char *name, int flags) {
+    const int opened = open(name, flags, 0644);
+    if (opened < 0) {
+        return false;
+    }
+    if (opened != fd) {
+        if (dup2(opened, fd) < 0) {
+            return false;
+        }
+        return close(opened) == 0;
+    }
+    return true;
+}
+
+int run(Case which, int argc, char **argv) {
+    (void)argc;
+    const pid_t child = fork();
+    if (child < 0) {
+        return fail("cannot fork");
+    }
+    if (child == 0) {
+        const int write_flags = O_WRONLY | O_CREAT | O_TRUNC;
+        bool ready = redirect(STDERR_FILENO, "stderr", write_flags);
+        switch (which) {
+        case Case::stdin_closed:
+            ready =
+                ready && close(STDIN_FILENO) == 0 && redirect(STDOUT_FILENO, "stdout", write_flags);
+            break;
+        case Case::stdout_closed:
+            ready = ready && close(STDOUT_FILENO) == 0;
+            break;
+        case Case::stdout_full:
+            ready = ready && redirect(STDOUT_FILENO, "/dev/full", O_WRONLY);
+            break;
+        case Case::env_empty:
+            ready = ready && redirect(STDOUT_FILENO, "stdout", write_flags);
+            break;
+        }
+        if (!ready) {
+            _exit(cannot_run);
+        }
+        char *empty_environment[] = {nullptr};
+        char **environment = which == Case::env_empty ? empty_environment : environ;
+        execve(argv[0], argv, environment);
+        _exit(cannot_run);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return fail("cannot wait for the program");
+        }
+    }
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return 128 + WTERMSIG(status);
+}
+
+#endif
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Case which{};
+    if (argc < 3 || !parse_case(argv[1], which)) {
+        return fail("usage: stream_case env-empty|stdin-closed|stdout-closed|stdout-full PROGRAM "
+                    "[ARGUMENT...]");
+    }
+#if defined(_WIN32)
+    // The program and its arguments as Windows gave them, in UTF-16.
+    int count = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count != argc) {
+        return fail("cannot read the command line");
+    }
+    const int status = run(which, count - 2, arguments + 2);
+    LocalFree(arguments);
+    return status;
+#else
+    return run(which, argc - 2, argv + 2);
+#endif
+}
