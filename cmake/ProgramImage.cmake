@@ -10,15 +10,13 @@
 #   <prefix>_MACHINE      e_machine, or the COFF Machine field, as 4 hex digits
 #   <prefix>_SYMBOLS      TRUE if a symbol table is left (not stripped)
 #   <prefix>_INTERPRETER  ELF: TRUE if it names a program interpreter
-#   <prefix>_NEEDED       ELF: the shared libraries it needs, its own and theirs
+#   <prefix>_NEEDED       ELF: the shared libraries it names (DT_NEEDED), in its order
 #   <prefix>_IMPORTS      PE: the DLLs its import table names, in its order
 #   <prefix>_TIME         PE: the header's TimeDateStamp
-# and stops with an error for anything else. Only a script (cmake -P) can
-# call it: the shared libraries come from file(GET_RUNTIME_DEPENDENCIES),
-# which reads ELF files itself. The rest is read from the headers: that
-# command has no answer for an interpreter, a symbol table or a time, and for
-# PE it needs objdump or dumpbin and, on Windows, walks on into the imports of
-# the system's own DLLs.
+# and stops with an error for anything else. Everything is read from the
+# file's own headers and tables, so a Linux and a Windows host read the same:
+# file(GET_RUNTIME_DEPENDENCIES) would run ldconfig for an ELF file, which a
+# Windows host has not, and for PE needs objdump or dumpbin.
 #
 # The functions keep the policies set here, whoever includes this file.
 cmake_policy(PUSH)
@@ -67,6 +65,94 @@ function(_meow_entry_types file offset size count type_at order out)
   set(${out} "${types}" PARENT_SCOPE)
 endfunction()
 
+# <out> = the NUL-ended string at <offset> of the file (at most 255 bytes).
+function(_meow_string_at file offset out)
+  file(READ "${file}" hex OFFSET ${offset} LIMIT 256 HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(text "")
+  foreach(byte IN LISTS bytes)
+    if(byte STREQUAL "00")
+      break()
+    endif()
+    math(EXPR code "0x${byte}")
+    string(ASCII ${code} char)
+    string(APPEND text "${char}")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# <out> = the shared libraries a 64-bit ELF program names itself (DT_NEEDED),
+# in its order, read from its dynamic segment: no loader, ldconfig or search
+# of the host's libraries is asked, so every host reads the same. <segments>
+# are the p_type of its <phentsize>-byte program headers at <phoff>.
+function(_meow_elf_needed file phoff phentsize segments order out)
+  set(needed "")
+  list(FIND segments 2 dynamic) # PT_DYNAMIC
+  if(dynamic EQUAL -1)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  # p_offset at 8, p_vaddr at 16, p_filesz at 32.
+  list(LENGTH segments count)
+  math(EXPR length "${phentsize} * ${count}")
+  _meow_read("${file}" ${phoff} ${length} table)
+  math(EXPR at "${dynamic} * ${phentsize}")
+  math(EXPR at_offset "${at} + 8")
+  math(EXPR at_size "${at} + 32")
+  _meow_uint("${table}" ${at_offset} 8 ${order} dynamic_offset)
+  _meow_uint("${table}" ${at_size} 8 ${order} dynamic_size)
+  # 16-byte entries, d_tag then d_val, up to DT_NULL.
+  _meow_read("${file}" ${dynamic_offset} ${dynamic_size} entries)
+  math(EXPR last "${dynamic_size} / 16 - 1")
+  set(names "")
+  set(strtab "")
+  foreach(i RANGE ${last})
+    math(EXPR at_tag "${i} * 16")
+    math(EXPR at_value "${at_tag} + 8")
+    _meow_uint("${entries}" ${at_tag} 8 ${order} tag)
+    _meow_uint("${entries}" ${at_value} 8 ${order} value)
+    if(tag EQUAL 0) # DT_NULL
+      break()
+    elseif(tag EQUAL 1) # DT_NEEDED: an offset into the string table
+      list(APPEND names ${value})
+    elseif(tag EQUAL 5) # DT_STRTAB: the string table's address
+      set(strtab ${value})
+    endif()
+  endforeach()
+  if(names AND strtab STREQUAL "")
+    message(FATAL_ERROR "${file}: its dynamic segment names libraries but no string table")
+  endif()
+  # The address lies in a PT_LOAD segment, which says where in the file.
+  set(strtab_offset "")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET segments ${i} type)
+    if(type EQUAL 1 AND NOT strtab STREQUAL "")
+      math(EXPR at "${i} * ${phentsize}")
+      math(EXPR at_offset "${at} + 8")
+      math(EXPR at_address "${at} + 16")
+      math(EXPR at_size "${at} + 32")
+      _meow_uint("${table}" ${at_offset} 8 ${order} load_offset)
+      _meow_uint("${table}" ${at_address} 8 ${order} load_address)
+      _meow_uint("${table}" ${at_size} 8 ${order} load_size)
+      math(EXPR load_end "${load_address} + ${load_size}")
+      if(strtab GREATER_EQUAL load_address AND strtab LESS load_end)
+        math(EXPR strtab_offset "${strtab} - ${load_address} + ${load_offset}")
+        break()
+      endif()
+    endif()
+  endforeach()
+  foreach(name IN LISTS names)
+    if(strtab_offset STREQUAL "")
+      message(FATAL_ERROR "${file}: its string table lies in no loaded segment")
+    endif()
+    math(EXPR name_offset "${strtab_offset} + ${name}")
+    _meow_string_at("${file}" ${name_offset} library)
+    list(APPEND needed "${library}")
+  endforeach()
+  set(${out} "${needed}" PARENT_SCOPE)
+endfunction()
+
 function(_meow_read_elf file prefix)
   _meow_read("${file}" 0 64 header)
   string(SUBSTRING "${header}" 8 4 ident)
@@ -90,14 +176,7 @@ function(_meow_read_elf file prefix)
   if(3 IN_LIST segments) # PT_INTERP
     set(interpreter TRUE)
   endif()
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM linux+elf)
-  file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${file}"
-       RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
-  set(needed "")
-  foreach(library IN LISTS resolved unresolved)
-    get_filename_component(library "${library}" NAME)
-    list(APPEND needed "${library}")
-  endforeach()
+  _meow_elf_needed("${file}" ${phoff} ${phentsize} "${segments}" ${order} needed)
 
   # Section headers: sh_type at 4.
   _meow_entry_types("${file}" ${shoff} ${shentsize} ${shnum} 4 ${order} sections)
@@ -179,17 +258,7 @@ function(_meow_read_pe file prefix)
       endif()
       _meow_uint("${entry}" 12 4 LITTLE name_rva)
       _meow_rva_to_offset("${section_table}" ${sections} ${name_rva} name_offset)
-      file(READ "${file}" name_hex OFFSET ${name_offset} LIMIT 256 HEX)
-      string(REGEX MATCHALL ".." name_bytes "${name_hex}")
-      set(name "")
-      foreach(byte IN LISTS name_bytes)
-        if(byte STREQUAL "00")
-          break()
-        endif()
-        math(EXPR code "0x${byte}")
-        string(ASCII ${code} char)
-        string(APPEND name "${char}")
-      endforeach()
+      _meow_string_at("${file}" ${name_offset} name)
       list(APPEND imports "${name}")
       math(EXPR descriptor "${descriptor} + 20")
     endwhile()
