@@ -7,6 +7,11 @@
 # 3.26 leaves it empty there.
 if(MSVC)
   add_compile_options(/W4)
+  # link.exe only warns of an option it ignores (LNK4044), /Brepro among
+  # them: where compile warnings are errors, link warnings are too.
+  if(CMAKE_COMPILE_WARNING_AS_ERROR)
+    add_link_options(/WX)
+  endif()
 else()
   add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 endif()

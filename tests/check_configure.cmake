@@ -3,6 +3,7 @@
 #
 #   cmake -DSOURCE_DIR=<project> -DGENERATOR=<generator> [-DARGUMENTS=<list>]
 #         (-DWARNINGS=<options> [-DSTANDARD=<option>] [-DREPRODUCIBLE=<option>]
+#          [-DLINK=<options>] [-DRUNTIME=<option>] [-DPACKAGE=<name>]
 #          | -DERROR=<line>)
 #         -P check_configure.cmake
 #
@@ -15,6 +16,11 @@
 #           /std:...), the one the compiler goes by, is this one.
 # REPRODUCIBLE  and this option (MSVC's /Brepro) is in that command and in
 #           meow's link flags, as CMake's file API reports them.
+# LINK      and these options are in meow's link flags.
+# RUNTIME   and MSVC's runtime option in that command (-MT, -MD, -MTd, -MDd,
+#           with - or /) is this one, and no other.
+# PACKAGE   and the tree's package is named this: meow-<version>-<platform>,
+#           from its CPackConfig.cmake.
 # ERROR     the configure fails with a CMake Error that says this
 #           (Refusal.cmake).
 #
@@ -103,10 +109,35 @@ if(NOT actual STREQUAL WARNINGS)
                       "in: ${command}")
 endif()
 
+if(DEFINED RUNTIME)
+  set(runtimes "")
+  foreach(word IN LISTS words)
+    if(word MATCHES "^[-/]M[TD]d?$")
+      list(APPEND runtimes "${word}")
+    endif()
+  endforeach()
+  if(NOT runtimes STREQUAL RUNTIME)
+    message(FATAL_ERROR "main.cpp is compiled with the runtime options '${runtimes}', not "
+                        "${RUNTIME} alone:\n${command}")
+  endif()
+endif()
+
+if(DEFINED PACKAGE)
+  include(${tree}/CPackConfig.cmake)
+  set(name meow-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME})
+  if(NOT name STREQUAL PACKAGE)
+    message(FATAL_ERROR "the tree's package is named ${name}, not ${PACKAGE}")
+  endif()
+endif()
+
+set(link_options ${LINK})
 if(DEFINED REPRODUCIBLE)
   if(NOT REPRODUCIBLE IN_LIST words)
     message(FATAL_ERROR "main.cpp is compiled without ${REPRODUCIBLE}:\n${command}")
   endif()
+  list(APPEND link_options ${REPRODUCIBLE})
+endif()
+if(link_options)
   set(reply ${tree}/.cmake/api/v1/reply)
   string(REGEX REPLACE "([[*?])" "[\\1]" pattern "${reply}")
   file(GLOB index "${pattern}/index-*.json")
@@ -139,7 +170,9 @@ if(DEFINED REPRODUCIBLE)
       endforeach()
     endif()
   endforeach()
-  if(NOT REPRODUCIBLE IN_LIST link)
-    message(FATAL_ERROR "meow is linked without ${REPRODUCIBLE}: ${link}")
-  endif()
+  foreach(option IN LISTS link_options)
+    if(NOT option IN_LIST link)
+      message(FATAL_ERROR "meow is linked without ${option}: ${link}")
+    endif()
+  endforeach()
 endif()
