@@ -1,0 +1,117 @@
+"""Holds .github/workflows/ci.yml to what a release must be.
+
+    python3 .ci/check-workflow.py   (from the project's root; python3-yaml)
+
+- The release job needs every other job: they are the ones that build or
+  test, and a tag must not publish what one of them failed.
+- Every archive that the README's table publishes (every row but those it
+  says are not published) is, with its .sha256 file, in what the job that
+  runs .ci/run uploads, in what the release job downloads, in the release
+  job's attestation (the archive itself), and among the files that
+  gh release create attaches.
+
+Prints each fault and exits 1 where there is one.
+"""
+
+import fnmatch
+import re
+import shlex
+import sys
+
+import yaml
+
+WORKFLOW = ".github/workflows/ci.yml"
+
+
+def published_archives():
+    """The archive names of the README's table, with <version> as a version."""
+    names = []
+    with open("README.md", encoding="utf-8") as readme:
+        for line in readme:
+            row = re.match(r"^ *\| *`(meow-<version>-[^`]+)` *\|(.*)\| *$", line)
+            if row and "not published" not in row.group(2):
+                names.append(row.group(1).replace("<version>", "1.2.3"))
+    return names
+
+
+def covers(patterns, path):
+    """Whether one of the path patterns (a glob, or a directory ending in /)
+    takes in the file at path."""
+    for pattern in patterns:
+        if pattern.endswith("/") and path.startswith(pattern):
+            return True
+        if fnmatch.fnmatchcase(path, pattern):
+            return True
+    return False
+
+
+def lines(value):
+    return [line.strip() for line in str(value or "").splitlines() if line.strip()]
+
+
+def steps_using(job, action):
+    return [s for s in job.get("steps", []) if str(s.get("uses", "")).startswith(action + "@")]
+
+
+def main():
+    with open(WORKFLOW, encoding="utf-8") as file:
+        workflow = yaml.safe_load(file)
+    jobs = workflow["jobs"]
+    faults = []
+
+    release = jobs.get("release")
+    if release is None:
+        print(f"{WORKFLOW}: no release job")
+        return 1
+    needs = release.get("needs", [])
+    needs = [needs] if isinstance(needs, str) else needs
+    for name in jobs:
+        if name != "release" and name not in needs:
+            faults.append(f"the release job does not need the job '{name}'")
+
+    archives = published_archives()
+    if not archives:
+        faults.append("README.md's table publishes no archive")
+
+    # What the job that runs .ci/run uploads, under the name the release
+    # job downloads, and where it downloads it.
+    downloads = steps_using(release, "actions/download-artifact")
+    if len(downloads) != 1:
+        faults.append("the release job does not download one artifact")
+        downloads = [{"with": {}}]
+    artifact = downloads[0].get("with", {}).get("name")
+    directory = str(downloads[0].get("with", {}).get("path", ".")).rstrip("/")
+    uploaded = []
+    for job in jobs.values():
+        for step in steps_using(job, "actions/upload-artifact"):
+            if step.get("with", {}).get("name") == artifact and "if" not in step:
+                uploaded += lines(step["with"].get("path"))
+    if not uploaded:
+        faults.append(f"no job uploads the artifact '{artifact}' that the release job downloads")
+
+    attested = []
+    for step in steps_using(release, "actions/attest"):
+        attested += lines(step.get("with", {}).get("subject-path"))
+    attached = []
+    for step in release.get("steps", []):
+        run = str(step.get("run", ""))
+        if "gh release create" in run:
+            words = shlex.split(run.replace("\n", " "))
+            attached += [w for w in words if w.startswith(directory + "/")]
+
+    for archive in archives:
+        for name in (archive, archive + ".sha256"):
+            if not covers(uploaded, "build/packages/" + name):
+                faults.append(f"{name} is not uploaded (paths: {', '.join(uploaded)})")
+            if not covers(attached, f"{directory}/{name}"):
+                faults.append(f"{name} is not attached to the release ({', '.join(attached)})")
+        if not covers(attested, f"{directory}/{archive}"):
+            faults.append(f"{archive} is not attested ({', '.join(attested)})")
+
+    for fault in faults:
+        print(f"{WORKFLOW}: {fault}")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
