@@ -1,41 +1,70 @@
-# Says where two byte strings first differ, for a check that compares whole
-# outputs:
+# Says where two outputs first differ, in their own terms, for a check that
+# compares whole outputs:
 #
 #   meow_first_difference(<expected hex> <actual hex> <out>)
 #
 # <expected hex> and <actual hex> are the bytes as file(READ ... HEX) or
-# string(HEX) gives them. Sets <out> to a line naming the offset of the first
-# byte that differs and the expected and actual bytes there ("none" past an
-# end), or to "" where they are the same.
+# string(HEX) gives them. Sets <out> to "" where they are the same, else to
+# the line that differs, as expected and as printed, and the offset of its
+# first byte that differs: line 3, byte 66: expected "00 ... 6f 77 00 00 ",
+# got "00 ... 6f 57 00 00 ". A byte that is not printable shows as <0d>.
 include_guard(GLOBAL)
 
 function(meow_first_difference expected actual out)
+  set(${out} "" PARENT_SCOPE)
   if(expected STREQUAL actual)
-    set(${out} "" PARENT_SCOPE)
     return()
   endif()
-  string(LENGTH "${expected}" expected_length)
-  string(LENGTH "${actual}" actual_length)
-  math(EXPR expected_bytes "${expected_length} / 2")
-  math(EXPR actual_bytes "${actual_length} / 2")
-  # The strings differ, so some byte up to one past the shorter one's end
-  # does.
-  foreach(offset RANGE 0 ${expected_bytes})
-    math(EXPR at "${offset} * 2")
-    set(want none)
-    set(got none)
-    if(offset LESS expected_bytes)
-      string(SUBSTRING "${expected}" ${at} 2 want)
+  string(REGEX MATCHALL ".." want "${expected}")
+  string(REGEX MATCHALL ".." got "${actual}")
+  list(LENGTH want want_length)
+  list(LENGTH got got_length)
+  # The outputs differ, so some byte up to one past the shorter one's end
+  # does; the line holding it starts after the last line feed before it.
+  set(line 1)
+  set(start 0)
+  foreach(offset RANGE 0 ${want_length})
+    set(a none)
+    set(b none)
+    if(offset LESS want_length)
+      list(GET want ${offset} a)
     endif()
-    if(offset LESS actual_bytes)
-      string(SUBSTRING "${actual}" ${at} 2 got)
+    if(offset LESS got_length)
+      list(GET got ${offset} b)
     endif()
-    if(NOT want STREQUAL got)
+    if(NOT a STREQUAL b)
       set(first ${offset})
       break()
     endif()
+    if(a STREQUAL "0a")
+      math(EXPR line "${line} + 1")
+      math(EXPR start "${offset} + 1")
+    endif()
   endforeach()
-  string(CONCAT line "first difference at byte ${first}: expected ${want}, got ${got} "
-                "(${expected_bytes} bytes expected, ${actual_bytes} got)")
-  set(${out} "${line}" PARENT_SCOPE)
+  # Each line shown up to its line feed, or the output's end.
+  foreach(side want got)
+    set(shown "")
+    list(LENGTH ${side} length)
+    if(start LESS length)
+      math(EXPR last "${length} - 1")
+      foreach(i RANGE ${start} ${last})
+        list(GET ${side} ${i} byte)
+        math(EXPR code "0x${byte}")
+        if(code GREATER_EQUAL 32 AND code LESS 127)
+          string(ASCII ${code} char)
+          string(APPEND shown "${char}")
+        else()
+          string(APPEND shown "<${byte}>")
+        endif()
+        if(byte STREQUAL "0a")
+          break()
+        endif()
+      endforeach()
+    endif()
+    set(${side}_line "\"${shown}\"")
+    if(shown STREQUAL "")
+      set(${side}_line "nothing")
+    endif()
+  endforeach()
+  set(${out} "line ${line}, byte ${first}: expected ${want_line}, got ${got_line}" PARENT_SCOPE)
 endfunction()

@@ -50,8 +50,6 @@ endif()
 meow_first_difference("${expected}" "${actual}" where)
 if(where)
   string(APPEND faults "standard output differs from ${EXPECTED}\n"
-                       "  expected (hex): ${expected}\n"
-                       "  actual   (hex): ${actual}\n"
                        "  ${where}\n"
                        "  kept in ${CMAKE_CURRENT_BINARY_DIR}/stdout\n")
 endif()

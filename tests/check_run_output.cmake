@@ -1,14 +1,18 @@
-# Checks what `cmake --workflow --preset run` printed: the build tool's line
-# "meow's report follows:", then meow's report byte for byte as the golden
-# file holds it, then the line break that the run target writes after it,
-# before the build tool's next line.
+# Checks what `cmake --workflow --preset run` printed, as the build tool
+# passed it on: a line "meow's report follows:", and a line that starts with
+# meow's report, byte for byte as the golden file holds it, and ends with the
+# line break that the run target writes after it.
 #
 #   cmake -DOUTPUT=<the workflow's standard output, as a file>
 #         -DEXPECTED=<golden file> [-DINDENT=<spaces>] -P check_run_output.cmake
 #
 # INDENT is what the build tool puts before each line of a command's output:
 # MSBuild indents it by two spaces; Make and Ninja pass it on as it is. The
-# line break after the report is CR LF where the golden report's are.
+# build tool's own lines, and the line break after the report, may end in LF
+# or CR LF: `cmake -E echo` writes LF alone on Windows too, and MSBuild ends
+# every line it passes on with CR LF. The build tool's line may come before
+# the report or after it: Ninja before 1.12 does not flush its status line
+# before it starts a command when its output is not a terminal.
 cmake_minimum_required(VERSION 3.25)
 foreach(var OUTPUT EXPECTED)
   if(NOT DEFINED ${var})
@@ -17,52 +21,58 @@ foreach(var OUTPUT EXPECTED)
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 
-# Bytes as hex digits throughout: read as text, CMake drops the CR of a CR LF.
+# Bytes as hex pairs, each followed by a space, so that a search finds only
+# whole bytes; read as text, CMake would drop the CR of a CR LF. A line feed
+# stands before the output, so that every line, the first too, follows one.
+function(spaced_hex hex out)
+  string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
 file(READ "${OUTPUT}" output HEX)
 file(READ "${EXPECTED}" golden HEX)
+spaced_hex("0a${output}" text)
 string(HEX "meow's report follows:" marker)
 string(HEX "${INDENT}" indent)
+spaced_hex("${marker}" marker)
+spaced_hex("${indent}" indent)
 
-string(FIND "${output}" "${marker}" at)
-math(EXPR odd "${at} % 2")
-if(at EQUAL -1 OR odd)
+string(FIND "${text}" "${marker}0a " lf)
+string(FIND "${text}" "${marker}0d 0a " crlf)
+if(lf EQUAL -1 AND crlf EQUAL -1)
   message(FATAL_ERROR "${OUTPUT} has no line \"meow's report follows:\": the run target printed "
                       "no report")
 endif()
-string(LENGTH "${marker}" length)
-math(EXPR after "${at} + ${length}")
-string(SUBSTRING "${output}" ${after} -1 rest)
-if(rest MATCHES "^(0d)?0a(.*)$")
-  set(rest "${CMAKE_MATCH_2}")
-else()
-  message(FATAL_ERROR "${OUTPUT}: \"meow's report follows:\" does not end its line")
+
+# The report, each of its lines after the build tool's indent, at the start
+# of a line, then a line break.
+spaced_hex("${golden}" report)
+string(REPLACE "0a " "0a ${indent}" report "${indent}${report}")
+string(FIND "${text}" "0a ${report}0a " lf)
+string(FIND "${text}" "0a ${report}0d 0a " crlf)
+if(NOT lf EQUAL -1 OR NOT crlf EQUAL -1)
+  message(STATUS "The run workflow printed the report in ${EXPECTED}, byte for byte")
+  return()
 endif()
 
-# The report, each of its lines after the build tool's indent, then the run
-# target's line break.
-if(golden MATCHES "0d0a")
-  set(newline 0d0a)
-else()
-  set(newline 0a)
+# Where the report should be: the line that starts as it does, else the line
+# after the build tool's.
+string(SUBSTRING "${report}" 0 45 start)
+string(FIND "${text}" "0a ${start}" at)
+if(at EQUAL -1)
+  string(FIND "${text}" "${marker}" at)
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(FIND "${rest}" "0a " after)
+  math(EXPR at "${at} + ${after}")
 endif()
-string(REGEX MATCHALL "([0-9a-f][0-9a-f])" bytes "${golden}")
-set(expected "${indent}")
-set(previous "")
-foreach(byte IN LISTS bytes)
-  if(previous STREQUAL "0a")
-    string(APPEND expected "${indent}")
-  endif()
-  string(APPEND expected "${byte}")
-  set(previous "${byte}")
-endforeach()
-string(APPEND expected "${newline}")
-
-string(LENGTH "${expected}" expected_length)
-string(SUBSTRING "${rest}" 0 ${expected_length} actual)
-meow_first_difference("${expected}" "${actual}" where)
-if(where)
-  message(FATAL_ERROR "What the run workflow printed after \"meow's report follows:\" is not the "
-                      "report in ${EXPECTED} followed by a line break: ${where}\n"
-                      "  kept in ${OUTPUT}")
+math(EXPR at "${at} + 3")
+string(SUBSTRING "${text}" ${at} -1 printed)
+string(REPLACE " " "" printed "${printed}")
+string(REPLACE " " "" report "${report}")
+string(LENGTH "${report}" length)
+string(SUBSTRING "${printed}" 0 ${length} actual)
+meow_first_difference("${report}" "${actual}" where)
+if(NOT where)
+  set(where "the report is not followed by a line break")
 endif()
-message(STATUS "The run workflow printed the report in ${EXPECTED}, byte for byte")
+message(FATAL_ERROR "What the run workflow printed is not the report in ${EXPECTED} on lines of "
+                    "its own, followed by a line break: ${where}\n  kept in ${OUTPUT}")
