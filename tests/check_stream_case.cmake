@@ -76,12 +76,37 @@ else()
   message(FATAL_ERROR "check_stream_case.cmake: no case named '${CASE}'")
 endif()
 
+# ---- The condition itself ----
+
+# stream_case, started in meow's place, says what it was given: the case's
+# condition, and only that. A program that a signal ends is not reported as
+# a success. stream_case's own streams are files: a pipe would keep CMake
+# waiting for as long as a wineserver that a run started holds it.
+set(given_env-empty 14)
+set(given_stdin-closed 13)
+set(given_stdout-closed 3)
+set(given_stdout-full 7)
+execute_process(COMMAND ${EMULATOR} ${STREAM_CASE} ${CASE} ${INNER} ${STREAM_CASE} probe
+                RESULT_VARIABLE given OUTPUT_FILE launcher.out ERROR_FILE launcher.err)
+if(NOT given STREQUAL given_${CASE})
+  message(FATAL_ERROR "${CASE} was not set up: the program that stream_case started was given "
+                      "${given}, not ${given_${CASE}} (the sum of 1 for an environment with "
+                      "variables, 2 for standard input, 4 for standard output, 8 for one that "
+                      "takes a byte)")
+endif()
+execute_process(COMMAND ${EMULATOR} ${STREAM_CASE} ${CASE} ${INNER} ${STREAM_CASE} die
+                RESULT_VARIABLE died OUTPUT_FILE launcher.out ERROR_FILE launcher.err)
+if(died MATCHES "^(0|125)$")
+  message(FATAL_ERROR "stream_case reported a program that a signal ended as status ${died}")
+endif()
+
 # ---- The run ----
 
 file(REMOVE stdout stderr)
 execute_process(COMMAND ${EMULATOR} ${STREAM_CASE} ${CASE} ${INNER} ${PROGRAM}
-                RESULT_VARIABLE status ERROR_VARIABLE launcher_error)
+                RESULT_VARIABLE status OUTPUT_FILE launcher.out ERROR_FILE launcher.err)
 if(status STREQUAL "125")
+  file(READ launcher.err launcher_error)
   message(FATAL_ERROR "stream_case could not set up ${CASE}: ${launcher_error}")
 endif()
 

@@ -10,10 +10,21 @@
 //                  Windows the read end of a pipe, which WriteFile refuses
 //
 // PROGRAM is a path, started as it is (no search of PATH). Where it has
-// them, its standard output goes to the file ./stdout, and its standard
-// error always goes to ./stderr; stream_case exits with the program's exit
-// status. A case it cannot set up ends it with status 125 and a line on its
-// own standard error.
+// them, its standard input is the null device, its standard output goes to
+// the file ./stdout, and its standard error always goes to ./stderr;
+// stream_case exits with the program's exit status, or 128 plus the signal
+// that ended it. A case it cannot set up ends it with status 125 and a line
+// on its own standard error.
+//
+// So that a case shows its condition held, stream_case is also the program
+// to start in its place:
+//
+//   stream_case probe   exits with what it was given, as the sum of
+//                       1 (an environment with variables), 2 (standard
+//                       input), 4 (standard output) and 8 (standard output
+//                       that took a byte)
+//   stream_case die     ends itself with a signal (SIGKILL), or on Windows
+//                       as TerminateProcess does, with status 3
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +37,7 @@
 #include <shellapi.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,7 +126,15 @@ int run(Case which, int argc, wchar_t **argv) {
             return fail("cannot create ./stdout");
         }
     }
-    HANDLE in = which == Case::stdin_closed ? nullptr : GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE in = nullptr;
+    if (which != Case::stdin_closed) {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (in == INVALID_HANDLE_VALUE) {
+            return fail("cannot open NUL");
+        }
+    }
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -137,7 +157,7 @@ int run(Case which, int argc, wchar_t **argv) {
         return fail("cannot wait for the program");
     }
     CloseHandle(process.hProcess);
-    for (HANDLE handle : {out, pipe_write, err}) {
+    for (HANDLE handle : {in, out, pipe_write, err}) {
         if (handle != nullptr) {
             CloseHandle(handle);
         }
@@ -171,10 +191,12 @@ int run(Case which, int argc, char **argv) {
     if (child == 0) {
         const int write_flags = O_WRONLY | O_CREAT | O_TRUNC;
         bool ready = redirect(STDERR_FILENO, "stderr", write_flags);
+        ready =
+            ready && (which == Case::stdin_closed ? close(STDIN_FILENO) == 0
+                                                  : redirect(STDIN_FILENO, "/dev/null", O_RDONLY));
         switch (which) {
         case Case::stdin_closed:
-            ready =
-                ready && close(STDIN_FILENO) == 0 && redirect(STDOUT_FILENO, "stdout", write_flags);
+            ready = ready && redirect(STDOUT_FILENO, "stdout", write_flags);
             break;
         case Case::stdout_closed:
             ready = ready && close(STDOUT_FILENO) == 0;
@@ -208,13 +230,65 @@ int run(Case which, int argc, char **argv) {
 
 #endif
 
+int probe() {
+    int found = 0;
+#if defined(_WIN32)
+    wchar_t *environment = GetEnvironmentStringsW();
+    if (environment != nullptr && environment[0] != L'\0') {
+        found |= 1;
+    }
+    FreeEnvironmentStringsW(environment);
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in != nullptr && in != INVALID_HANDLE_VALUE) {
+        found |= 2;
+    }
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE) {
+        found |= 4;
+        DWORD written = 0;
+        if (WriteFile(out, "", 1, &written, nullptr) && written == 1) {
+            found |= 8;
+        }
+    }
+#else
+    if (environ != nullptr && environ[0] != nullptr) {
+        found |= 1;
+    }
+    if (fcntl(STDIN_FILENO, F_GETFD) != -1) {
+        found |= 2;
+    }
+    if (fcntl(STDOUT_FILENO, F_GETFD) != -1) {
+        found |= 4;
+        if (write(STDOUT_FILENO, "", 1) == 1) {
+            found |= 8;
+        }
+    }
+#endif
+    return found;
+}
+
+int die() {
+#if defined(_WIN32)
+    TerminateProcess(GetCurrentProcess(), 3);
+#else
+    (void)raise(SIGKILL);
+#endif
+    return cannot_run;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], "probe") == 0) {
+        return probe();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "die") == 0) {
+        return die();
+    }
     Case which{};
     if (argc < 3 || !parse_case(argv[1], which)) {
         return fail("usage: stream_case env-empty|stdin-closed|stdout-closed|stdout-full PROGRAM "
-                    "[ARGUMENT...]");
+                    "[ARGUMENT...], or stream_case probe|die");
     }
 #if defined(_WIN32)
     // The program and its arguments as Windows gave them, in UTF-16.
