@@ -9,6 +9,13 @@
   runs .ci/run uploads, in what the release job downloads, in the release
   job's attestation (the archive itself), and among the files that
   gh release create attaches.
+- The release job may write id-token and attestations, without which the
+  attestation fails only at the first tag.
+- The windows job has both legs, Visual Studio and Ninja, and each runs
+  .ci/windows.cmake, which runs the skip check on the tree 'windows' and
+  compares meow.exe of two different build trees.
+- The debian job runs the whole of .ci/run, no list of its checks.
+- No job or step continues on error, and every action is pinned by commit.
 
 Prints each fault and exits 1 where there is one.
 """
@@ -51,6 +58,28 @@ def lines(value):
 
 def steps_using(job, action):
     return [s for s in job.get("steps", []) if str(s.get("uses", "")).startswith(action + "@")]
+
+
+def windows_faults(job):
+    """What the windows job lacks of its two legs and their steps."""
+    faults = []
+    legs = job.get("strategy", {}).get("matrix", {}).get("generator", [])
+    for leg in ("Visual Studio", "Ninja"):
+        runs = [
+            str(s.get("run", ""))
+            for s in job.get("steps", [])
+            if s.get("if", f"matrix.generator == '{leg}'") == f"matrix.generator == '{leg}'"
+        ]
+        if leg not in legs or not any(re.search(r"^ *cmake .*-P \.ci/windows\.cmake", r, re.M) for r in runs):
+            faults.append(f"the windows job has no {leg} leg that runs .ci/windows.cmake")
+    with open(".ci/windows.cmake", encoding="utf-8") as file:
+        script = "\n".join(line for line in file if not line.lstrip().startswith("#"))
+    if not re.search(r"-DTREE=windows\s+-P \"\$\{top\}/tests/check_skips\.cmake\"", script):
+        faults.append(".ci/windows.cmake runs no skip check on the tree 'windows'")
+    compare = re.search(r"compare_files\s+(\S+)\s+(\S+)\)", script)
+    if not compare or compare.group(1) == compare.group(2):
+        faults.append(".ci/windows.cmake compares no meow.exe of two build trees")
+    return faults
 
 
 def main():
@@ -107,6 +136,22 @@ def main():
                 faults.append(f"{name} is not attached to the release ({', '.join(attached)})")
         if not covers(attested, f"{directory}/{archive}"):
             faults.append(f"{archive} is not attested ({', '.join(attested)})")
+
+    permissions = release.get("permissions", {})
+    for permission in ("id-token", "attestations"):
+        if permissions.get(permission) != "write":
+            faults.append(f"the release job may not write {permission}")
+    faults += windows_faults(jobs.get("windows", {}))
+    debian_runs = [str(s.get("run", "")).strip() for s in jobs.get("debian", {}).get("steps", [])]
+    if "bash .ci/run" not in debian_runs:
+        faults.append("the debian job does not run the whole of .ci/run ('bash .ci/run')")
+    for name, job in jobs.items():
+        for where in [job] + job.get("steps", []):
+            if where.get("continue-on-error", False) is not False:
+                faults.append(f"the job '{name}' continues on error")
+            uses = str(where.get("uses", ""))
+            if uses and not re.search(r"@[0-9a-f]{40}$", uses):
+                faults.append(f"the job '{name}' uses {uses}, which is not pinned by commit")
 
     for fault in faults:
         print(f"{WORKFLOW}: {fault}")
