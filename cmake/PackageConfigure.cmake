@@ -46,6 +46,21 @@ set(CPACK_MEOW_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_MEOW_GENERATOR ${CPACK_GENERATOR})
 set(CPACK_MEOW_BINDIR "${CMAKE_INSTALL_BINDIR}")
 set(CPACK_MEOW_DOCDIR "${CMAKE_INSTALL_DOCDIR}")
+set(CPACK_MEOW_VERSION ${PROJECT_VERSION})
+set(CPACK_MEOW_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_MEOW_CTEST ${CMAKE_CTEST_COMMAND})
+# The shipping archive is made only of a program that passed the suite, and
+# the suite's record names it by its bytes: cpack compares them with those
+# of the configuration's program, whose path this file gives it. This
+# tree's name in tests/skips.txt says which tests may have skipped.
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CMakeFiles/meow-program-$<CONFIG>.txt CONTENT "$<TARGET_FILE:meow>")
+if(MSVC)
+  set(CPACK_MEOW_SKIPS windows)
+elseif(WIN32 AND "${CMAKE_CROSSCOMPILING_EMULATOR}" MATCHES "wine")
+  set(CPACK_MEOW_SKIPS mingw-wine)
+else()
+  set(CPACK_MEOW_SKIPS release)
+endif()
 
 # The archive is written again as a stream from GNU tar, which gzip
 # compresses into a .tar.gz, or bsdtar turns into a .zip: CPack's own records

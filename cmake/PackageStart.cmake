@@ -1,9 +1,11 @@
 # Runs as cpack starts each package (CPACK_PROJECT_CONFIG_FILE, set in
 # PackageConfigure.cmake), before it installs anything: it settles the
-# configuration to install, names the archive, removes an earlier archive of
-# that name, refuses what cannot be meow's package, and fixes the time that
-# every entry carries, and that strip writes into a Windows program's header.
-# Whatever stops here stops cpack before it has written anything.
+# configuration to install, builds its program, names the archive, removes an
+# earlier archive of that name, refuses what cannot be meow's package (the
+# shipping archive among them, where the suite did not pass on this very
+# program), and fixes the time that every entry carries, and that strip
+# writes into a Windows program's header. Whatever stops here stops cpack
+# before it has written anything.
 cmake_policy(VERSION 3.25)
 
 # The install is the build's own: a caller's CMAKE_INSTALL_MODE would stage
@@ -30,9 +32,16 @@ else()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 
-# A tree configured before the sources' version changed would package the
-# old program under the old name, dated by the new commit: it is built
-# first, which configures it again.
+# The package carries the version this tree was configured for, which
+# cpack -D CPACK_PACKAGE_VERSION does not change. A tree configured before
+# the sources' version changed would package the old program under the old
+# name, dated by the new commit: it is built first, which configures it
+# again.
+if(NOT CPACK_PACKAGE_VERSION STREQUAL CPACK_MEOW_VERSION)
+  message(FATAL_ERROR "This build tree makes the package of meow ${CPACK_MEOW_VERSION}, the "
+                      "version project() names: cpack -D CPACK_PACKAGE_VERSION="
+                      "${CPACK_PACKAGE_VERSION} is not supported.")
+endif()
 file(STRINGS "${CPACK_MEOW_SOURCE_DIR}/CMakeLists.txt" meow_project REGEX "^project\\(meow VERSION ")
 string(REGEX REPLACE "^project\\(meow VERSION ([^ )]+).*" "\\1" meow_version "${meow_project}")
 if(NOT meow_version STREQUAL CPACK_PACKAGE_VERSION)
@@ -41,19 +50,88 @@ if(NOT meow_version STREQUAL CPACK_PACKAGE_VERSION)
                       "run cpack again.")
 endif()
 
+if(DEFINED CPACK_OUTPUT_FILE_PREFIX)
+  set(meow_output "${CPACK_OUTPUT_FILE_PREFIX}")
+else()
+  set(meow_output "${CPACK_PACKAGE_DIRECTORY}")
+endif()
+# The suite's own package checks (tests/check_package.cmake) package the
+# program that the suite is testing, into its run directories. There alone
+# cpack neither builds the program first nor asks for the record of a
+# finished suite run, and uncommitted sources do not change the name.
+string(FIND "${meow_output}/" "${CPACK_MEOW_BINARY_DIR}/tests/runs/" meow_at)
+set(meow_suite_check FALSE)
+if(CPACK_MEOW_SUITE_CHECK AND meow_at EQUAL 0)
+  set(meow_suite_check TRUE)
+endif()
+
+# The program is brought up to date first, with any generator, as the
+# Makefiles generator's preinstall step does: what is packaged is what the
+# sources build now.
+if(NOT meow_suite_check)
+  set(meow_build "${CMAKE_COMMAND}" --build "${CPACK_MEOW_BINARY_DIR}" --target meow)
+  if(NOT meow_config STREQUAL "")
+    list(APPEND meow_build --config "${meow_config}")
+  endif()
+  execute_process(COMMAND ${meow_build} RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_log
+                  ERROR_VARIABLE meow_log)
+  if(NOT meow_status STREQUAL "0")
+    message(FATAL_ERROR "cpack builds meow before it packages it, and the build failed:\n${meow_log}")
+  endif()
+endif()
+
+# git, reading the tree's own repository alone: every variable git names as
+# a repository's own (GIT_DIR, GIT_COMMON_DIR, GIT_OBJECT_DIRECTORY, ..., a
+# git hook's, say) is unset, and git looks no higher than the tree, as an
+# empty or broken .git would have it do. In the C locale, git's messages
+# read the same everywhere. Sets <out>, <out>_STATUS and <out>_ERROR.
+find_program(meow_git NAMES git NO_CACHE)
+function(meow_run_git out)
+  execute_process(COMMAND "${meow_git}" rev-parse --local-env-vars OUTPUT_VARIABLE locals ERROR_QUIET)
+  string(REGEX MATCHALL "[A-Za-z0-9_]+" locals "${locals}")
+  list(TRANSFORM locals PREPEND --unset=)
+  file(REAL_PATH "${CPACK_MEOW_SOURCE_DIR}/.." above)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${locals} "GIT_CEILING_DIRECTORIES=${above}"
+                          LC_ALL=C "${meow_git}" ${ARGN}
+                  WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE output ERROR_VARIABLE error
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+  set(${out} "${output}" PARENT_SCOPE)
+  set(${out}_STATUS "${status}" PARENT_SCOPE)
+  set(${out}_ERROR "${error}" PARENT_SCOPE)
+endfunction()
+
+# Sources that differ from the commit build a program that no commit builds:
+# where git shows a tracked file changed, the archive is named ...-custom,
+# and cpack says why. Untracked files do not count, and a tree that git
+# cannot read as a checkout of its own (a git archive export) is taken as it
+# is.
 meow_package_name("${CPACK_MEOW_STATIC}" "${meow_config}" ${CPACK_PACKAGE_VERSION}
                   ${CPACK_SYSTEM_NAME} CPACK_PACKAGE_FILE_NAME)
+if(CPACK_PACKAGE_FILE_NAME_SHIPPING AND NOT meow_suite_check AND meow_git
+   AND EXISTS "${CPACK_MEOW_SOURCE_DIR}/.git")
+  meow_run_git(meow_changed --no-optional-locks status --porcelain --untracked-files=no)
+  if(meow_changed_STATUS STREQUAL "0" AND NOT meow_changed STREQUAL "")
+    # Each line of git's is "XY <path>".
+    string(REGEX MATCHALL "[^\n]+" meow_lines "${meow_changed}")
+    set(meow_changed "")
+    foreach(meow_line IN LISTS meow_lines)
+      string(SUBSTRING "${meow_line}" 3 -1 meow_line)
+      list(APPEND meow_changed "${meow_line}")
+    endforeach()
+    list(JOIN meow_changed ", " meow_changed)
+    string(APPEND CPACK_PACKAGE_FILE_NAME -custom)
+    set(CPACK_PACKAGE_FILE_NAME_SHIPPING FALSE)
+    message(STATUS "${CPACK_PACKAGE_FILE_NAME}: the sources are not those of the commit, so the "
+                   "archive takes the -custom name. Changed: ${meow_changed}")
+  endif()
+endif()
 set(CPACK_MEOW_SHIPPING ${CPACK_PACKAGE_FILE_NAME_SHIPPING})
 
 # An archive of this name that an earlier cpack left in the package directory
 # goes now, with its checksum, before anything here or later can fail: a
 # cpack that fails, or is stopped, never leaves an older archive beside a
 # checksum that verifies it.
-if(DEFINED CPACK_OUTPUT_FILE_PREFIX)
-  set(meow_output "${CPACK_OUTPUT_FILE_PREFIX}")
-else()
-  set(meow_output "${CPACK_PACKAGE_DIRECTORY}")
-endif()
 foreach(meow_suffix .tar.gz .zip)
   meow_remove("${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}"
               "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}.sha256")
@@ -87,6 +165,22 @@ if(meow_fault)
   message(FATAL_ERROR "${meow_fault}")
 endif()
 
+# The shipping archive holds only a program that passed the whole suite in
+# this tree, as ctest's record of the last run shows (SuiteRecord.cmake).
+if(CPACK_MEOW_SHIPPING AND NOT meow_suite_check)
+  include(${CMAKE_CURRENT_LIST_DIR}/SuiteRecord.cmake)
+  file(READ "${CPACK_MEOW_BINARY_DIR}/CMakeFiles/meow-program-${meow_config}.txt" meow_program)
+  meow_untested_fault("${CPACK_MEOW_BINARY_DIR}" "${meow_config}" "${CPACK_MEOW_SKIPS}"
+                      "${meow_program}" "${CPACK_MEOW_CTEST}" meow_fault)
+  if(meow_fault)
+    message(FATAL_ERROR "${CPACK_PACKAGE_FILE_NAME} is made only of a program that passed the whole "
+                        "suite in this build tree, and ${meow_fault}. Run the suite, then cpack: "
+                        "the package workflow does both (cmake --workflow --preset package, or "
+                        "mingw-wine), or run ctest --preset release, or ctest --output-junit "
+                        "junit.xml in this tree, before cpack.")
+  endif()
+endif()
+
 # The time, as reproducible-builds.org has it: SOURCE_DATE_EPOCH where the
 # caller sets it; else the time of the commit, from the source tree's own git
 # repository (never one it merely lies inside: git looks no higher than the
@@ -101,37 +195,19 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   endif()
   set(meow_from "SOURCE_DATE_EPOCH")
 else()
-  find_program(meow_git NAMES git NO_CACHE)
   if(NOT EXISTS "${CPACK_MEOW_SOURCE_DIR}/.git")
     set(meow_why "the source tree is not a git repository of its own")
   elseif(NOT meow_git)
     set(meow_why "git was not found")
   else()
-    # git reads the tree's own repository alone: every variable git names as
-    # a repository's own (GIT_DIR, GIT_COMMON_DIR, GIT_OBJECT_DIRECTORY, ...,
-    # a git hook's, say) is unset, and git looks no higher than the tree, as
-    # an empty or broken .git would have it do. A signature check that the
-    # user's log.showSignature asks for would come before the time. In the C
-    # locale, git's messages read the same everywhere.
-    execute_process(COMMAND "${meow_git}" rev-parse --local-env-vars
-                    WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}"
-                    RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_locals ERROR_VARIABLE meow_error)
-    string(REGEX MATCHALL "[A-Za-z0-9_]+" meow_locals "${meow_locals}")
-    list(TRANSFORM meow_locals PREPEND --unset=)
-    file(REAL_PATH "${CPACK_MEOW_SOURCE_DIR}/.." meow_above)
-    if(meow_status STREQUAL "0")
-      execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${meow_locals}
-                              "GIT_CEILING_DIRECTORIES=${meow_above}" LC_ALL=C
-                              "${meow_git}" log -1 --no-show-signature --format=%ct
-                      WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}"
-                      RESULT_VARIABLE meow_status OUTPUT_VARIABLE meow_time ERROR_VARIABLE meow_error
-                      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
-    endif()
-    if(meow_status STREQUAL "0" AND meow_time MATCHES "^[0-9]+$")
+    # A signature check that the user's log.showSignature asks for would
+    # come before the time.
+    meow_run_git(meow_time log -1 --no-show-signature --format=%ct)
+    if(meow_time_STATUS STREQUAL "0" AND meow_time MATCHES "^[0-9]+$")
       set(meow_from "the commit")
     else()
       set(meow_why "git read no commit time")
-      set(meow_git_failed "status ${meow_status}: ${meow_error}\n${meow_time}")
+      set(meow_git_failed "status ${meow_time_STATUS}: ${meow_time_ERROR}\n${meow_time}")
       set(meow_time "")
     endif()
   endif()

@@ -7,7 +7,8 @@
 #         -P check_install.cmake
 #
 # Only the "meow" component is installed, as cpack installs it, so a user's
-# own install_manifest.txt in the build tree stays as it was.
+# own install_manifest.txt in the build tree stays as it was; and it installs
+# files, whatever CMAKE_INSTALL_MODE the caller's environment asks for.
 cmake_minimum_required(VERSION 3.25)
 foreach(var BUILD CONFIG)
   if(NOT DEFINED ${var})
@@ -26,7 +27,7 @@ else()
 endif()
 set(prefix ${CMAKE_CURRENT_BINARY_DIR}/prefix)
 file(REMOVE_RECURSE "${prefix}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} --unset=CMAKE_INSTALL_MODE
                         ${CMAKE_COMMAND} --install "${BUILD}" --config "${CONFIG}" --strip
                         --component meow --prefix "${prefix}"
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)

@@ -34,10 +34,11 @@
 # a CMake Error that says that text (Refusal.cmake), and leave neither the
 # archive nor a checksum.
 #
-# cpack is told the build is made with Ninja, which has no preinstall step:
-# with Makefiles, cpack would first build the preinstall target, and so the
-# whole program again, where a check must package the program the suite
-# tested, as it is.
+# cpack is told that this is the suite's own check, into a run directory of
+# the suite: it packages the program that the suite tests, as it is, where
+# it would otherwise build it first and ask for a finished suite run that
+# passed on it. It is told the build is made with Ninja, which has no
+# preinstall step: with Makefiles, cpack would build the preinstall target.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var CPACK_CONFIG CONFIG STATIC VERSION PLATFORM README REPRODUCIBLE)
@@ -116,7 +117,7 @@ set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
 file(REMOVE_RECURSE "${made}" "${unpacked}")
 
 set(command ${CMAKE_CPACK_COMMAND} --config "${CPACK_CONFIG}" -B "${made}"
-    -D CPACK_CMAKE_GENERATOR=Ninja ${CPACK_ARGUMENTS})
+    -D CPACK_CMAKE_GENERATOR=Ninja -D CPACK_MEOW_SUITE_CHECK=ON ${CPACK_ARGUMENTS})
 if(NOT CONFIG STREQUAL "")
   list(APPEND command -C "${CONFIG}")
 endif()
