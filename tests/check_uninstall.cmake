@@ -1,6 +1,7 @@
-# Installs a build as a user does, into a scratch prefix that already holds a
-# file of the user's own, then uninstalls it with the README's own commands:
-# afterwards the prefix must hold exactly what it held before.
+# Installs a build as a user does, into a scratch prefix that already holds,
+# as a fresh /usr/local does, an empty bin and an empty share/doc, and a file
+# of the user's own; then uninstalls it with the README's own commands, which
+# must succeed and leave the prefix holding exactly what it held before.
 #
 #   cmake -DBUILD=<build tree> -DCONFIG=<configuration> -DREADME=<README.md>
 #         -DSHELL=sh|powershell [-DDESTDIR=ON] -P check_uninstall.cmake
@@ -74,6 +75,7 @@ if(DESTDIR)
 endif()
 file(REMOVE_RECURSE "${prefix}" "${CMAKE_CURRENT_BINARY_DIR}/stage")
 file(WRITE "${root}/share/notes.txt" "the user's own\n")
+file(MAKE_DIRECTORY "${root}/bin" "${root}/share/doc")
 list_tree("${root}" before)
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment}
@@ -103,7 +105,7 @@ else()
 endif()
 execute_process(COMMAND ${run} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 list_tree("${root}" after)
-if(NOT after STREQUAL before)
+if(NOT after STREQUAL before OR NOT status STREQUAL "0")
   list(JOIN before ", " before)
   list(JOIN after ", " after)
   message(FATAL_ERROR "The README's uninstall (status ${status}) left ${root} holding:\n  ${after}\n"
