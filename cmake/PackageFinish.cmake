@@ -7,8 +7,8 @@
 #
 # The work:
 # 1. what cpack staged must be meow's package (PackageRules.cmake): exactly
-#    the program and the README as regular files, the program stripped and,
-#    for the shipping build, linked statically;
+#    the program, the README and the license as regular files, the program
+#    stripped and, for the shipping build, linked statically;
 # 2. where GNU tar was found (CPACK_MEOW_TAR), the archive is written again
 #    from the same staged tree, with the entries in name order, owned by 0:0,
 #    with modes u=rwX,go=rX (no set-ID or sticky bit, whatever the directory
@@ -18,8 +18,8 @@
 #    caller's environment can give them (TAR_OPTIONS, GZIP, bsdtar's
 #    TAR_WRITER_OPTIONS and TAR_READER_OPTIONS);
 # 3. the archive as it is shipped, rewritten or CPack's own, lists only
-#    entries under its top directory, and its files are exactly the program
-#    and the README (PackageRules.cmake);
+#    entries under its top directory, and its files are exactly the
+#    program, the README and the license (PackageRules.cmake);
 # 4. the archive's .sha256 file is written into the package directory, where
 #    CPack then copies the archive.
 if(NOT MEOW_FINISH)

@@ -45,7 +45,7 @@ endfunction()
 # What the archive for <platform> (linux-x86_64, windows-x86_64, ...) holds
 # under its top directory, and what its program is:
 #   <prefix>_PROGRAM  the program's entry
-#   <prefix>_README   the README's entry
+#   <prefix>_README   the README's entry, with the license's, LICENSE, beside it
 #   <prefix>_FORMAT   ELF or PE
 #   <prefix>_MACHINE  its machine field, as ProgramImage.cmake reads it
 #   <prefix>_IMPORTS  PE: the DLLs that the statically linked program imports,
@@ -79,6 +79,16 @@ function(meow_package_layout platform msvc prefix)
   endforeach()
 endfunction()
 
+# <out> = the README's entry and the license's beside it.
+function(_meow_documents readme out)
+  get_filename_component(directory "${readme}" DIRECTORY)
+  if(directory STREQUAL "")
+    set(${out} "${readme};LICENSE" PARENT_SCOPE)
+  else()
+    set(${out} "${readme};${directory}/LICENSE" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # <out> = a line saying that <what> holds <files>, where it must hold exactly
 # <expected>, or "" where it does; both are lists, in any order.
 function(_meow_check_files files expected what out)
@@ -97,10 +107,10 @@ endfunction()
 #
 # Checks the tree under an archive's top <directory>, as cpack staged it or as
 # a user unpacks it, against the layout meow_package_layout() set under the
-# variable prefix <prefix>: exactly the program and the README, as regular files; the
-# README the same bytes as <readme>; the program of the layout's format and
-# machine, without a symbol table and, for the <shipping> build, statically
-# linked. Sets <out> to what is wrong, one line each, or to "".
+# variable prefix <prefix>: exactly the program, the README and the license,
+# as regular files; the README and the license the same bytes as <readme>
+# and the LICENSE beside it; the program of the layout's format and machine,
+# without a symbol table and, for the <shipping> build, statically linked. Sets <out> to what is wrong, one line each, or to "".
 function(meow_check_package_tree directory prefix readme shipping out)
   set(faults "")
   if("${${prefix}_PROGRAM}" STREQUAL "")
@@ -119,17 +129,21 @@ function(meow_check_package_tree directory prefix readme shipping out)
       list(APPEND files "${entry}")
     endif()
   endforeach()
-  _meow_check_files("${files}" "${${prefix}_PROGRAM};${${prefix}_README}" "the package" fault)
+  _meow_documents("${${prefix}_README}" documents)
+  _meow_check_files("${files}" "${${prefix}_PROGRAM};${documents}" "the package" fault)
   string(APPEND faults "${fault}")
 
-  set(readme_entry "${directory}/${${prefix}_README}")
-  if(EXISTS "${readme_entry}" AND NOT IS_SYMLINK "${readme_entry}")
-    file(SHA256 "${readme_entry}" packaged)
-    file(SHA256 "${readme}" source)
-    if(NOT packaged STREQUAL source)
-      string(APPEND faults "${${prefix}_README} is not ${readme}\n")
+  get_filename_component(sources "${readme}" DIRECTORY)
+  foreach(document IN LISTS documents)
+    get_filename_component(name "${document}" NAME)
+    if(EXISTS "${directory}/${document}" AND NOT IS_SYMLINK "${directory}/${document}")
+      file(SHA256 "${directory}/${document}" packaged)
+      file(SHA256 "${sources}/${name}" source)
+      if(NOT packaged STREQUAL source)
+        string(APPEND faults "${document} is not ${sources}/${name}\n")
+      endif()
     endif()
-  endif()
+  endforeach()
 
   set(program "${directory}/${${prefix}_PROGRAM}")
   if(EXISTS "${program}" AND NOT IS_SYMLINK "${program}")
@@ -189,8 +203,8 @@ endfunction()
 # meow_check_archive(<archive> <name> <prefix> <out>)
 #
 # Checks the entries an archive lists, as it is shipped: every one under its
-# top directory <name>/, and its files exactly the program and the README of
-# the layout set under the variable prefix <prefix>. Sets <out> to what is
+# top directory <name>/, and its files exactly the program, the README and
+# the license of the layout set under the variable prefix <prefix>. Sets <out> to what is
 # wrong, one line each, or to "".
 function(meow_check_archive archive name prefix out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf "${archive}" OUTPUT_VARIABLE listing
@@ -224,7 +238,8 @@ function(meow_check_archive archive name prefix out)
       list(APPEND files "${file}")
     endif()
   endforeach()
-  _meow_check_files("${files}" "${${prefix}_PROGRAM};${${prefix}_README}" "the archive" fault)
+  _meow_documents("${${prefix}_README}" documents)
+  _meow_check_files("${files}" "${${prefix}_PROGRAM};${documents}" "the archive" fault)
   string(APPEND faults "${fault}")
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()

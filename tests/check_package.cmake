@@ -27,7 +27,7 @@
 # - where REPRODUCIBLE is true (the archive was written again, not CPack's
 #   own), the rest of what makes two archives the same bytes: the entries in
 #   name order, owned by 0:0, directories and the program rwxr-xr-x and the
-#   README rw-r--r--;
+#   other files rw-r--r--;
 # - with EXPECTED, the unpacked program passes check_report.cmake.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
