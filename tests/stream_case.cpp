@@ -55,7 +55,7 @@ int fail(const char *what) {
     return cannot_run;
 }
 
-enum class Case { env_empty, stdin_closed, stdout_closed, stdout_full };
+enum class Case : unsigned char { env_empty, stdin_closed, stdout_closed, stdout_full };
 
 bool parse_case(const char *name, Case &out) {
     const struct {
