@@ -51,14 +51,17 @@ foreach(item IN LISTS items)
     elseif(text MATCHES "standard output could not be written" AND text MATCHES "`(meow: [^`]+)`")
       set(failure ${status})
       set(error_words "${CMAKE_MATCH_1}")
+      if(text MATCHES "goes on with `([^`]+)` and the system's")
+        set(separator "${CMAKE_MATCH_1}")
+      endif()
     endif()
   endif()
 endforeach()
-if(NOT DEFINED success OR NOT DEFINED failure)
+if(NOT DEFINED success OR NOT DEFINED failure OR NOT DEFINED separator)
   message(FATAL_ERROR "${README}: its \"Exit status\" list no longer gives a status for a whole "
                       "report (the item that says \"Nothing goes to standard error\") and one for "
                       "standard output that could not be written, with the error line's words "
-                      "in backquotes")
+                      "in backquotes and what \"goes on with\" them before the system's reason")
 endif()
 
 if(NEWLINE STREQUAL "crlf")
@@ -122,8 +125,8 @@ if(want_report)
     string(APPEND faults "standard error should be empty, got: ${shown_stderr}\n")
   endif()
 else()
-  # The error's words first, the platform's line ending last, and no other
-  # line ending between.
+  # The error's words first, then nothing or the separator and the system's
+  # reason, the platform's line ending last, and no other line ending between.
   string(HEX "${error_words}" words_hex)
   string(HEX "${eol}" eol_hex)
   string(LENGTH "${words_hex}" words_length)
@@ -137,14 +140,16 @@ else()
     string(SUBSTRING "${stderr_hex}" ${body_length} -1 end)
     string(SUBSTRING "${stderr_hex}" 0 ${body_length} body)
     string(REGEX MATCHALL ".." body_bytes "${body}")
+    string(SUBSTRING "${body}" ${words_length} -1 reason)
+    string(HEX "${separator}" separator_hex)
     if(start STREQUAL words_hex AND end STREQUAL eol_hex AND NOT "0a" IN_LIST body_bytes
-       AND NOT "0d" IN_LIST body_bytes)
+       AND NOT "0d" IN_LIST body_bytes AND reason MATCHES "^(${separator_hex}(..)+)?$")
       set(one_line TRUE)
     endif()
   endif()
   if(NOT one_line)
-    string(APPEND faults "standard error should be one line that starts '${error_words}' and "
-                         "ends with ${NEWLINE}, got (hex): ${stderr_hex}\n  ${shown_stderr}\n")
+    string(APPEND faults "standard error should be one line, '${error_words}', then nothing or "
+                         "'${separator}' and the reason, ended by ${NEWLINE}; got: ${shown_stderr}\n")
   endif()
 endif()
 if(want_report)
