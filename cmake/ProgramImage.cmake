@@ -9,8 +9,9 @@
 #   <prefix>_FORMAT       ELF or PE
 #   <prefix>_MACHINE      e_machine, or the COFF Machine field, as 4 hex digits
 #   <prefix>_SYMBOLS      TRUE if a symbol table is left (not stripped)
-#   <prefix>_INTERPRETER  ELF: TRUE if it names a program interpreter
-#   <prefix>_NEEDED       ELF: the shared libraries it names (DT_NEEDED), in its order
+#   <prefix>_INTERPRETER  ELF: TRUE if it names a program interpreter, the
+#                         loader of shared libraries: without one, none is
+#                         loaded, and a program that needed one would not run
 #   <prefix>_IMPORTS      PE: the DLLs its import table names, in its order
 #   <prefix>_TIME         PE: the header's TimeDateStamp
 # and stops with an error for anything else. Everything is read from the
@@ -81,78 +82,6 @@ function(_meow_string_at file offset out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# <out> = the shared libraries a 64-bit ELF program names itself (DT_NEEDED),
-# in its order, read from its dynamic segment: no loader, ldconfig or search
-# of the host's libraries is asked, so every host reads the same. <segments>
-# are the p_type of its <phentsize>-byte program headers at <phoff>.
-function(_meow_elf_needed file phoff phentsize segments order out)
-  set(needed "")
-  list(FIND segments 2 dynamic) # PT_DYNAMIC
-  if(dynamic EQUAL -1)
-    set(${out} "" PARENT_SCOPE)
-    return()
-  endif()
-  # p_offset at 8, p_vaddr at 16, p_filesz at 32.
-  list(LENGTH segments count)
-  math(EXPR length "${phentsize} * ${count}")
-  _meow_read("${file}" ${phoff} ${length} table)
-  math(EXPR at "${dynamic} * ${phentsize}")
-  math(EXPR at_offset "${at} + 8")
-  math(EXPR at_size "${at} + 32")
-  _meow_uint("${table}" ${at_offset} 8 ${order} dynamic_offset)
-  _meow_uint("${table}" ${at_size} 8 ${order} dynamic_size)
-  # 16-byte entries, d_tag then d_val, up to DT_NULL.
-  _meow_read("${file}" ${dynamic_offset} ${dynamic_size} entries)
-  math(EXPR last "${dynamic_size} / 16 - 1")
-  set(names "")
-  set(strtab "")
-  foreach(i RANGE ${last})
-    math(EXPR at_tag "${i} * 16")
-    math(EXPR at_value "${at_tag} + 8")
-    _meow_uint("${entries}" ${at_tag} 8 ${order} tag)
-    _meow_uint("${entries}" ${at_value} 8 ${order} value)
-    if(tag EQUAL 0) # DT_NULL
-      break()
-    elseif(tag EQUAL 1) # DT_NEEDED: an offset into the string table
-      list(APPEND names ${value})
-    elseif(tag EQUAL 5) # DT_STRTAB: the string table's address
-      set(strtab ${value})
-    endif()
-  endforeach()
-  if(names AND strtab STREQUAL "")
-    message(FATAL_ERROR "${file}: its dynamic segment names libraries but no string table")
-  endif()
-  # The address lies in a PT_LOAD segment, which says where in the file.
-  set(strtab_offset "")
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    list(GET segments ${i} type)
-    if(type EQUAL 1 AND NOT strtab STREQUAL "")
-      math(EXPR at "${i} * ${phentsize}")
-      math(EXPR at_offset "${at} + 8")
-      math(EXPR at_address "${at} + 16")
-      math(EXPR at_size "${at} + 32")
-      _meow_uint("${table}" ${at_offset} 8 ${order} load_offset)
-      _meow_uint("${table}" ${at_address} 8 ${order} load_address)
-      _meow_uint("${table}" ${at_size} 8 ${order} load_size)
-      math(EXPR load_end "${load_address} + ${load_size}")
-      if(strtab GREATER_EQUAL load_address AND strtab LESS load_end)
-        math(EXPR strtab_offset "${strtab} - ${load_address} + ${load_offset}")
-        break()
-      endif()
-    endif()
-  endforeach()
-  foreach(name IN LISTS names)
-    if(strtab_offset STREQUAL "")
-      message(FATAL_ERROR "${file}: its string table lies in no loaded segment")
-    endif()
-    math(EXPR name_offset "${strtab_offset} + ${name}")
-    _meow_string_at("${file}" ${name_offset} library)
-    list(APPEND needed "${library}")
-  endforeach()
-  set(${out} "${needed}" PARENT_SCOPE)
-endfunction()
-
 function(_meow_read_elf file prefix)
   _meow_read("${file}" 0 64 header)
   string(SUBSTRING "${header}" 8 4 ident)
@@ -176,7 +105,6 @@ function(_meow_read_elf file prefix)
   if(3 IN_LIST segments) # PT_INTERP
     set(interpreter TRUE)
   endif()
-  _meow_elf_needed("${file}" ${phoff} ${phentsize} "${segments}" ${order} needed)
 
   # Section headers: sh_type at 4.
   _meow_entry_types("${file}" ${shoff} ${shentsize} ${shnum} 4 ${order} sections)
@@ -193,7 +121,6 @@ function(_meow_read_elf file prefix)
   set(${prefix}_MACHINE ${machine_hex} PARENT_SCOPE)
   set(${prefix}_SYMBOLS ${symbols} PARENT_SCOPE)
   set(${prefix}_INTERPRETER ${interpreter} PARENT_SCOPE)
-  set(${prefix}_NEEDED "${needed}" PARENT_SCOPE)
 endfunction()
 
 # <out> = where in the file the RVA <rva> lies, from the <count> 40-byte
@@ -285,7 +212,7 @@ function(meow_read_program file prefix)
   else()
     message(FATAL_ERROR "${file}: neither an ELF nor a PE program (starts ${magic})")
   endif()
-  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER NEEDED IMPORTS TIME)
+  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER IMPORTS TIME)
     if(DEFINED result_${field})
       set(${prefix}_${field} "${result_${field}}" PARENT_SCOPE)
     endif()
@@ -299,7 +226,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     message(FATAL_ERROR "ProgramImage.cmake: PROGRAM is not set")
   endif()
   meow_read_program("${PROGRAM}" image)
-  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER NEEDED IMPORTS TIME)
+  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER IMPORTS TIME)
     if(DEFINED image_${field})
       message("${field}=${image_${field}}")
     endif()

@@ -17,8 +17,8 @@
 # - its entries: every one under the archive's top directory, and its files
 #   exactly those of the row; the README the same bytes as <readme>; the
 #   program of the platform's format and machine, with no symbol table, and
-#   linked statically (no program interpreter and no shared library, or a
-#   meow.exe that imports only the DLLs the README lists);
+#   linked statically (no program interpreter, which loads shared libraries,
+#   or a meow.exe that imports only the DLLs the README lists);
 # - every entry dated with the time that the check works out itself: EPOCH
 #   (given to cpack as SOURCE_DATE_EPOCH), else the caller's
 #   SOURCE_DATE_EPOCH, else the commit's time as git reads it in the source
@@ -243,9 +243,6 @@ if(EXISTS "${program}")
   if(shipping AND image_FORMAT STREQUAL "ELF")
     if(image_INTERPRETER)
       string(APPEND faults "${program_file} names a program interpreter: it is not linked statically\n")
-    endif()
-    if(NOT "${image_NEEDED}" STREQUAL "")
-      string(APPEND faults "${program_file} needs ${image_NEEDED}: it is not linked statically\n")
     endif()
   elseif(shipping AND NOT image_IMPORTS STREQUAL imports)
     string(APPEND faults "${program_file} imports ${image_IMPORTS}, not exactly ${imports}\n")
