@@ -16,7 +16,8 @@
 # printing through the standard stream costs by itself.
 #
 # Instruction counts come from valgrind's callgrind and are repeatable on a
-# busy machine; wall times come from hyperfine where it is installed. The
+# busy machine; wall times come from hyperfine where it is installed, as it
+# prints them. The
 # sizes are the stripped, static programs, meow.exe included where the
 # MinGW-w64 toolchain of the mingw-wine presets is installed.
 #
@@ -114,54 +115,14 @@ goal "$meow_ir" "$cout_ir" "$instructions_goal" "meow's instructions"
 if command -v hyperfine >/dev/null; then
     # hyperfine splits each command into words itself: quote the paths.
     quote() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
-    # Its warnings (statistical outliers, a slow first run) are counted, not
-    # shown; anything else it says on standard error is shown.
-    env -i "$(command -v hyperfine)" -N --warmup 100 --runs 2000 --style none \
-        --export-json "$work/times.json" \
-        "$(quote "$work/empty")" "$(quote "$work/cout")" "$(quote "$program")" \
-        >/dev/null 2>"$work/hyperfine.err" || {
-        grep -v -e '^ *$' -e 'Warning: ' "$work/hyperfine.err" >&2
+    env -i "$(command -v hyperfine)" -N --warmup 100 --runs 2000 --style basic \
+        -n "empty C floor" "$(quote "$work/empty")" -n "std::cout floor" "$(quote "$work/cout")" \
+        -n meow "$(quote "$program")" >"$work/hyperfine.out" 2>&1 || {
+        cat "$work/hyperfine.out" >&2
         die "hyperfine could not time the programs"
     }
-    grep -v -e '^ *$' -e 'Warning: ' "$work/hyperfine.err" >&2 || true
-    warnings=$(grep -c 'Warning: ' "$work/hyperfine.err" || true)
-    # Each mean is read by its name from hyperfine's JSON export: hyperfine
-    # 1 has results[i].mean, in seconds; hyperfine 2 (schema_version 2) has
-    # results[i].summary.time_wall_clock, with its unit beside it.
-    cat >"$work/means.cmake" <<'CMAKE'
-file(READ "${FILE}" json)
-string(JSON schema ERROR_VARIABLE no_schema GET "${json}" schema_version)
-string(JSON count LENGTH "${json}" results)
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-  if(no_schema)
-    string(JSON mean GET "${json}" results ${i} mean)
-  elseif(schema STREQUAL "2")
-    string(JSON unit GET "${json}" results ${i} summary time_wall_clock unit)
-    if(NOT unit STREQUAL "second")
-      message(FATAL_ERROR "hyperfine gave wall times in ${unit}, not in seconds")
-    endif()
-    string(JSON mean GET "${json}" results ${i} summary time_wall_clock mean)
-  else()
-    message(FATAL_ERROR "hyperfine's JSON has schema_version ${schema}, which this script cannot read")
-  endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${mean}")
-endforeach()
-CMAKE
-    means=$(cmake -DFILE="$work/times.json" -P "$work/means.cmake") ||
-        die "hyperfine's export could not be read"
-    # Three means, one a program, each a positive number of seconds.
-    echo "$means" | awk 'NR > 3 || !($1 ~ /^[0-9.]+([eE][-+]?[0-9]+)?$/ && $1 + 0 > 0) { bad = 1 }
-                         END { exit bad || NR != 3 }' ||
-        die "hyperfine's means are not three positive numbers of seconds: $(echo "$means" | tr '\n' ' ')"
-    echo "wall time, mean of 2000 runs (hyperfine, empty environment):"
-    echo "$means" | awk 'NR == 1 { name = "empty C floor  " } NR == 2 { name = "std::cout floor"; cout = $1 }
-             NR == 3 { name = "meow           " }
-             { printf "  %s  %9.1f us", name, $1 * 1e6 }
-             NR == 3 { printf "  %.2fx the std::cout floor", $1 / cout }
-             { printf "\n" }'
-    [ "$warnings" -eq 0 ] ||
-        echo "  ($warnings warnings from hyperfine, such as statistical outliers: a busy machine)"
+    echo "wall time, 2000 runs each (hyperfine, empty environment; never a goal):"
+    grep -v -e '^ *$' -e '^  Range' -e 'Warning: ' "$work/hyperfine.out" | sed 's/^/  /'
 else
     echo "wall time: hyperfine is not installed; skipped"
 fi
