@@ -1,28 +1,23 @@
-"""Holds .github/workflows/ci.yml to what a release must be.
+"""Holds .github/workflows/ci.yml to what a release must be (python3-yaml):
 
-    python3 .ci/check-workflow.py   (from the project's root; python3-yaml)
+- the release job needs every other job, all of which build or test;
+- every archive the README publishes (cmake/Readme.cmake) is, with its
+  .sha256 file, uploaded by the job that runs .ci/run, downloaded by the
+  release job, attested (the archive) and attached by gh release create;
+- the release job may write id-token and attestations;
+- the windows job's Visual Studio and Ninja legs each run .ci/windows.cmake,
+  which checks the skips of the tree 'windows' and compares meow.exe of two
+  build trees;
+- the debian job runs the whole of .ci/run;
+- no job or step continues on error, and every action is pinned by commit.
 
-- The release job needs every other job: they are the ones that build or
-  test, and a tag must not publish what one of them failed.
-- Every archive that the README's table publishes (every row but those it
-  says are not published) is, with its .sha256 file, in what the job that
-  runs .ci/run uploads, in what the release job downloads, in the release
-  job's attestation (the archive itself), and among the files that
-  gh release create attaches.
-- The release job may write id-token and attestations, without which the
-  attestation fails only at the first tag.
-- The windows job has both legs, Visual Studio and Ninja, and each runs
-  .ci/windows.cmake, which runs the skip check on the tree 'windows' and
-  compares meow.exe of two different build trees.
-- The debian job runs the whole of .ci/run, no list of its checks.
-- No job or step continues on error, and every action is pinned by commit.
-
-Prints each fault and exits 1 where there is one.
+Run from the project's root; prints each fault and exits 1 where there is one.
 """
 
 import fnmatch
 import re
 import shlex
+import subprocess
 import sys
 
 import yaml
@@ -31,19 +26,14 @@ WORKFLOW = ".github/workflows/ci.yml"
 
 
 def published_archives():
-    """The archive names of the README's table, with <version> as a version."""
-    names = []
-    with open("README.md", encoding="utf-8") as readme:
-        for line in readme:
-            row = re.match(r"^ *\| *`(meow-<version>-[^`]+)` *\|(.*)\| *$", line)
-            if row and "not published" not in row.group(2):
-                names.append(row.group(1).replace("<version>", "1.2.3"))
-    return names
+    """The README's published archives (cmake/Readme.cmake), <version> as a version."""
+    names = subprocess.run(["cmake", "-DREADME=README.md", "-P", "cmake/Readme.cmake"],
+                           check=True, capture_output=True, text=True).stderr.split()
+    return [name.replace("<version>", "1.2.3") for name in names]
 
 
 def covers(patterns, path):
-    """Whether one of the path patterns (a glob, or a directory ending in /)
-    takes in the file at path."""
+    """Whether a pattern (a glob, or a directory ending in /) takes in path."""
     for pattern in patterns:
         if pattern.endswith("/") and path.startswith(pattern):
             return True
@@ -65,11 +55,8 @@ def windows_faults(job):
     faults = []
     legs = job.get("strategy", {}).get("matrix", {}).get("generator", [])
     for leg in ("Visual Studio", "Ninja"):
-        runs = [
-            str(s.get("run", ""))
-            for s in job.get("steps", [])
-            if s.get("if", f"matrix.generator == '{leg}'") == f"matrix.generator == '{leg}'"
-        ]
+        condition = f"matrix.generator == '{leg}'"
+        runs = [str(s.get("run", "")) for s in job.get("steps", []) if s.get("if", condition) == condition]
         if leg not in legs or not any(re.search(r"^ *cmake .*-P \.ci/windows\.cmake", r, re.M) for r in runs):
             faults.append(f"the windows job has no {leg} leg that runs .ci/windows.cmake")
     with open(".ci/windows.cmake", encoding="utf-8") as file:
@@ -84,8 +71,7 @@ def windows_faults(job):
 
 def main():
     with open(WORKFLOW, encoding="utf-8") as file:
-        workflow = yaml.safe_load(file)
-    jobs = workflow["jobs"]
+        jobs = yaml.safe_load(file)["jobs"]
     faults = []
 
     release = jobs.get("release")
@@ -102,8 +88,6 @@ def main():
     if not archives:
         faults.append("README.md's table publishes no archive")
 
-    # What the job that runs .ci/run uploads, under the name the release
-    # job downloads, and where it downloads it.
     downloads = steps_using(release, "actions/download-artifact")
     if len(downloads) != 1:
         faults.append("the release job does not download one artifact")

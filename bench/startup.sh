@@ -1,30 +1,19 @@
 #!/bin/sh
-# Measures what a user of meow gets: the start-up cost of the program as it
-# ships, and its size.
+# Measures what a user of meow gets: the start-up cost and the size of the
+# program as it ships (the stripped Release program of the presets), or of
+# PROGRAM:
 #
 #   bench/startup.sh [PROGRAM]
 #
-# Without PROGRAM, the script builds the Release program through the presets
-# (from the project's root, whatever the current directory) and measures it
-# stripped, as the package holds it; with PROGRAM, it measures that program.
-#
-# Every program runs under one fixed, empty environment: the start-up of a
-# static program grows with the size of its environment, which would make the
-# figures depend on whoever runs the script. The floors, built here with the
-# Release build's own compiler, are an empty static C program and a static
-# C++ program that prints one character through std::cout, which is what
-# printing through the standard stream costs by itself.
-#
-# Instruction counts come from valgrind's callgrind and are repeatable on a
-# busy machine; wall times come from hyperfine where it is installed, as it
-# prints them. The
-# sizes are the stripped, static programs, meow.exe included where the
-# MinGW-w64 toolchain of the mingw-wine presets is installed.
-#
-# The goals are on the repeatable figures alone: at most 1.25 times the
-# std::cout floor's instructions, and a size at most 2 % above its size.
-# The script prints every figure, then exits 1 if a goal was missed. Wall
-# time is never a goal: it is only as steady as the machine is quiet.
+# Every program runs in an empty environment, whose size a static program's
+# start-up grows with. The floors, built with the Release build's compiler
+# and flags, are an empty static C program and a static C++ program that
+# prints one character through std::cout. Instructions come from callgrind,
+# repeatable on a busy machine; wall times from hyperfine where it is
+# installed; sizes are of the stripped static programs, meow.exe too where
+# the mingw-wine toolchain is installed. The goals, on the repeatable figures
+# alone: at most 1.25 times the std::cout floor's instructions, and 2 % above
+# its size. The script prints every figure, then exits 1 if a goal was missed.
 set -eu
 instructions_goal=1.25
 size_goal=1.02

@@ -1,8 +1,6 @@
 # Runs at configure, in the top-level project only: sets up CPack to make the
-# archive the README's "Packages" describes, and finds the tools that write it
-# again reproducibly. The later steps are files of their own, named for when
-# they run: PackageStart.cmake as cpack starts, PackageFinish.cmake once CPack
-# has written the archive; both follow PackageRules.cmake.
+# archive the README's "Packages" describes (PackageStart.cmake and
+# PackageFinish.cmake run later), and finds the tools that write it again.
 
 if(MSVC)
   set(arch ${CMAKE_CXX_COMPILER_ARCHITECTURE_ID})
@@ -19,18 +17,15 @@ else()
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
-# An absolute install destination would install into the host itself, not
-# into the package: cpack stops before it installs anything there.
+# An absolute install destination would install into the host itself.
 set(CPACK_ERROR_ON_ABSOLUTE_INSTALL_DESTINATION ON)
 
-# No source package: `git archive` makes the source export, of the tracked
-# files alone. With CPack's source configuration kept out of the top of the
-# build tree, CMake offers no package_source target.
+# No source package (git archive makes the export): with CPack's source
+# configuration out of the build tree's top, there is no package_source.
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig.cmake)
 
-# cpack installs the component "meow", which every install rule is in unless
-# it names another, so its install writes install_manifest_meow.txt, never
-# the install_manifest.txt of a user's own cmake --install.
+# cpack installs the component "meow", so it never writes the
+# install_manifest.txt of a user's own cmake --install.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};meow;/")
 
 # What cpack needs to know of this build when it makes the package.
@@ -49,10 +44,9 @@ set(CPACK_MEOW_DOCDIR "${CMAKE_INSTALL_DOCDIR}")
 set(CPACK_MEOW_VERSION ${PROJECT_VERSION})
 set(CPACK_MEOW_BINARY_DIR ${PROJECT_BINARY_DIR})
 set(CPACK_MEOW_CTEST ${CMAKE_CTEST_COMMAND})
-# The shipping archive is made only of a program that passed the suite, and
-# the suite's record names it by its bytes: cpack compares them with those
-# of the configuration's program, whose path this file gives it. This
-# tree's name in tests/skips.txt says which tests may have skipped.
+# The shipping archive is made only of a program that passed the suite,
+# whose record names it by its bytes: this file gives cpack the program's
+# path. The tree's name in tests/skips.txt says which tests may skip.
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CMakeFiles/meow-program-$<CONFIG>.txt CONTENT "$<TARGET_FILE:meow>")
 if(MSVC)
   set(CPACK_MEOW_SKIPS windows)
@@ -62,10 +56,8 @@ else()
   set(CPACK_MEOW_SKIPS release)
 endif()
 
-# The archive is written again as a stream from GNU tar, which gzip
-# compresses into a .tar.gz, or bsdtar turns into a .zip: CPack's own records
-# the builder as owner and takes the entries in the file system's order. Only
-# the compressor of this platform's format is looked up.
+# The archive is written again with GNU tar, through gzip for a .tar.gz or
+# bsdtar for a .zip (HACKING.md, "Reproducible packages").
 if(WIN32)
   set(compressor bsdtar)
 else()
@@ -88,10 +80,10 @@ if(missing)
   list(JOIN missing " and " missing)
   message(STATUS "Packages: no ${missing} here, so the archive is CPack's own, which is "
                  "not reproducible (HACKING.md, \"Reproducible packages\")")
-  set(MEOW_REPRODUCIBLE_ARCHIVES OFF)
+  set(MEOW_ARCHIVE_REWRITTEN OFF)
   set(CPACK_MEOW_TAR "")
 else()
-  set(MEOW_REPRODUCIBLE_ARCHIVES ON)
+  set(MEOW_ARCHIVE_REWRITTEN ON)
   set(CPACK_MEOW_TAR ${MEOW_TAR})
   set(CPACK_MEOW_COMPRESSOR ${MEOW_COMPRESSOR})
 endif()

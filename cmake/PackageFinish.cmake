@@ -1,27 +1,18 @@
 # Runs once CPack has written the archive, before CPack copies it into the
-# package directory (CPACK_POST_BUILD_SCRIPTS, set in PackageConfigure.cmake).
-# An error in a post-build script does not stop CPack from copying the
-# archive, so the work runs in a cmake of its own: this same file, as a script
-# with MEOW_FINISH set and CPack's variables given as -D. Where that fails,
-# the archive goes, CPack has nothing to copy, and cpack fails.
-#
-# The work:
-# 1. what cpack staged must be meow's package (PackageRules.cmake): exactly
-#    the program, the README and the license as regular files, the program
-#    stripped and, for the shipping build, linked statically;
+# package directory (CPACK_POST_BUILD_SCRIPTS). An error in a post-build
+# script does not stop CPack from copying the archive, so the work runs in a
+# cmake of its own, this file with MEOW_FINISH set and CPack's variables as
+# -D; where that fails, the archive goes, and cpack fails. The work:
+# 1. what cpack staged must be meow's package (PackageRules.cmake);
 # 2. where GNU tar was found (CPACK_MEOW_TAR), the archive is written again
-#    from the same staged tree, with the entries in name order, owned by 0:0,
-#    with modes u=rwX,go=rX (no set-ID or sticky bit, whatever the directory
-#    it was staged in) and the time that PackageStart.cmake settled, as a
-#    stream that CPACK_MEOW_COMPRESSOR turns into the archive: gzip for a
-#    .tar.gz, bsdtar for a .zip. The tools run without the options a
-#    caller's environment can give them (TAR_OPTIONS, GZIP, bsdtar's
-#    TAR_WRITER_OPTIONS and TAR_READER_OPTIONS);
-# 3. the archive as it is shipped, rewritten or CPack's own, lists only
-#    entries under its top directory, and its files are exactly the
-#    program, the README and the license (PackageRules.cmake);
-# 4. the archive's .sha256 file is written into the package directory, where
-#    CPack then copies the archive.
+#    from the staged tree: name order, owner 0:0, modes u=rwX,go=rX (no
+#    set-ID or sticky bit), the time PackageStart.cmake settled, through
+#    gzip for a .tar.gz or bsdtar for a .zip, all without the options a
+#    caller's environment gives them (TAR_OPTIONS, GZIP, TAR_WRITER_OPTIONS,
+#    TAR_READER_OPTIONS);
+# 3. the archive as shipped, unpacked, holds its top directory alone, and in
+#    it meow's package again;
+# 4. its .sha256 file is written into the package directory.
 if(NOT MEOW_FINISH)
   set(meow_variables "")
   foreach(variable CPACK_PACKAGE_FILES CPACK_PACKAGE_FILE_NAME CPACK_TOPLEVEL_DIRECTORY
@@ -46,9 +37,10 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WriteChecksum.cmake)
 
-meow_package_layout("${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" layout)
-meow_check_package_tree("${CPACK_TEMPORARY_DIRECTORY}" layout "${CPACK_MEOW_README}"
-                        "${CPACK_MEOW_SHIPPING}" faults)
+meow_package_promise("${CPACK_MEOW_README}" "${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" layout)
+get_filename_component(sources "${CPACK_MEOW_README}" DIRECTORY)
+meow_check_package_tree("${CPACK_TEMPORARY_DIRECTORY}" layout "${sources}" "${CPACK_MEOW_SHIPPING}"
+                        faults)
 if(faults)
   message(FATAL_ERROR "What cpack staged in ${CPACK_TEMPORARY_DIRECTORY} is not meow's package:\n"
                       "${faults}")
@@ -78,14 +70,22 @@ if(CPACK_MEOW_TAR)
   endforeach()
 endif()
 
+set(unpacked "${CPACK_TOPLEVEL_DIRECTORY}/meow-unpacked")
+string(REGEX REPLACE "([[*?])" "[\\1]" pattern "${unpacked}")
 foreach(archive IN LISTS CPACK_PACKAGE_FILES)
-  meow_check_archive("${archive}" "${CPACK_PACKAGE_FILE_NAME}" layout faults)
+  file(REMOVE_RECURSE "${unpacked}")
+  file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${unpacked}")
+  file(GLOB tops RELATIVE "${unpacked}" LIST_DIRECTORIES true "${pattern}/*")
+  if(NOT tops STREQUAL CPACK_PACKAGE_FILE_NAME)
+    list(JOIN tops ", " tops)
+    set(faults "it holds ${tops}, where it must hold ${CPACK_PACKAGE_FILE_NAME}/ alone\n")
+  else()
+    meow_check_package_tree("${unpacked}/${tops}" layout "${sources}" "${CPACK_MEOW_SHIPPING}" faults)
+  endif()
+  file(REMOVE_RECURSE "${unpacked}")
   if(faults)
     message(FATAL_ERROR "${archive} is not meow's package:\n${faults}")
   endif()
-endforeach()
-
-foreach(archive IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(name "${archive}" NAME)
   meow_write_checksum("${archive}" "${CPACK_OUTPUT_FILE_PREFIX}/${name}.sha256")
 endforeach()

@@ -1,21 +1,17 @@
-# Runs as cpack starts each package (CPACK_PROJECT_CONFIG_FILE, set in
-# PackageConfigure.cmake), before it installs anything: it settles the
-# configuration to install, builds its program, names the archive, removes an
-# earlier archive of that name, refuses what cannot be meow's package (the
-# shipping archive among them, where the suite did not pass on this very
-# program), and fixes the time that every entry carries, and that strip
-# writes into a Windows program's header. Whatever stops here stops cpack
-# before it has written anything.
+# Runs as cpack starts each package (CPACK_PROJECT_CONFIG_FILE), before it
+# installs anything: it settles the configuration, builds its program, names
+# the archive, removes an earlier archive of that name, refuses what cannot
+# be meow's package (the shipping archive among them, where the suite did not
+# pass on this very program), and fixes the time of every entry and of a
+# Windows program's header. What stops here stops cpack before it writes.
 cmake_policy(VERSION 3.25)
 
-# The install is the build's own: a caller's CMAKE_INSTALL_MODE would stage
-# symbolic links into the build and source trees instead of files.
+# A caller's CMAKE_INSTALL_MODE would stage symbolic links instead of files.
 unset(ENV{CMAKE_INSTALL_MODE})
 
-# The configuration being packaged: the one a single-configuration build tree
-# was built for; else the one cpack -C names; else Release where the tree has
-# it, or its first configuration. cpack is told which, so the archive's name
-# and what is installed cannot disagree.
+# The configuration: a single-configuration tree's; else cpack -C's; else
+# Release where the tree has it, or its first. cpack is told, so that the
+# archive's name and what is installed agree.
 if(NOT CPACK_MEOW_MULTI_CONFIG)
   set(meow_config "${CPACK_MEOW_BUILD_TYPE}")
 elseif(NOT "${CPACK_BUILD_CONFIG}" STREQUAL "")
@@ -32,11 +28,8 @@ else()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 
-# The package carries the version this tree was configured for, which
-# cpack -D CPACK_PACKAGE_VERSION does not change. A tree configured before
-# the sources' version changed would package the old program under the old
-# name, dated by the new commit: it is built first, which configures it
-# again.
+# The package carries the version this tree was configured for, and no other;
+# a tree configured before the sources' version changed must be built first.
 if(NOT CPACK_PACKAGE_VERSION STREQUAL CPACK_MEOW_VERSION)
   message(FATAL_ERROR "This build tree makes the package of meow ${CPACK_MEOW_VERSION}, the "
                       "version project() names: cpack -D CPACK_PACKAGE_VERSION="
@@ -55,19 +48,16 @@ if(DEFINED CPACK_OUTPUT_FILE_PREFIX)
 else()
   set(meow_output "${CPACK_PACKAGE_DIRECTORY}")
 endif()
-# The suite's own package checks (tests/check_package.cmake) package the
-# program that the suite is testing, into its run directories. There alone
-# cpack neither builds the program first nor asks for the record of a
-# finished suite run, and uncommitted sources do not change the name.
+# The suite's own package checks package the program under test into its run
+# directories: there alone cpack neither builds it first nor asks for a
+# passing suite run, and uncommitted sources do not change the name.
 string(FIND "${meow_output}/" "${CPACK_MEOW_BINARY_DIR}/tests/runs/" meow_at)
 set(meow_suite_check FALSE)
 if(CPACK_MEOW_SUITE_CHECK AND meow_at EQUAL 0)
   set(meow_suite_check TRUE)
 endif()
 
-# The program is brought up to date first, with any generator, as the
-# Makefiles generator's preinstall step does: what is packaged is what the
-# sources build now.
+# The program is brought up to date first, with any generator.
 if(NOT meow_suite_check)
   set(meow_build "${CMAKE_COMMAND}" --build "${CPACK_MEOW_BINARY_DIR}" --target meow)
   if(NOT meow_config STREQUAL "")
@@ -80,37 +70,16 @@ if(NOT meow_suite_check)
   endif()
 endif()
 
-# git, reading the tree's own repository alone: every variable git names as
-# a repository's own (GIT_DIR, GIT_COMMON_DIR, GIT_OBJECT_DIRECTORY, ..., a
-# git hook's, say) is unset, and git looks no higher than the tree, as an
-# empty or broken .git would have it do. In the C locale, git's messages
-# read the same everywhere. Sets <out>, <out>_STATUS and <out>_ERROR.
-find_program(meow_git NAMES git NO_CACHE)
-function(meow_run_git out)
-  execute_process(COMMAND "${meow_git}" rev-parse --local-env-vars OUTPUT_VARIABLE locals ERROR_QUIET)
-  string(REGEX MATCHALL "[A-Za-z0-9_]+" locals "${locals}")
-  list(TRANSFORM locals PREPEND --unset=)
-  file(REAL_PATH "${CPACK_MEOW_SOURCE_DIR}/.." above)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${locals} "GIT_CEILING_DIRECTORIES=${above}"
-                          LC_ALL=C "${meow_git}" ${ARGN}
-                  WORKING_DIRECTORY "${CPACK_MEOW_SOURCE_DIR}" RESULT_VARIABLE status
-                  OUTPUT_VARIABLE output ERROR_VARIABLE error
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
-  set(${out} "${output}" PARENT_SCOPE)
-  set(${out}_STATUS "${status}" PARENT_SCOPE)
-  set(${out}_ERROR "${error}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Git.cmake)
 
-# Sources that differ from the commit build a program that no commit builds:
-# where git shows a tracked file changed, the archive is named ...-custom,
-# and cpack says why. Untracked files do not count, and a tree that git
-# cannot read as a checkout of its own (a git archive export) is taken as it
-# is.
+# A tracked file that differs from the commit names the archive ...-custom,
+# and cpack says why; a tree that is no checkout of its own (an export) is
+# taken as it is.
 meow_package_name("${CPACK_MEOW_STATIC}" "${meow_config}" ${CPACK_PACKAGE_VERSION}
                   ${CPACK_SYSTEM_NAME} CPACK_PACKAGE_FILE_NAME)
-if(CPACK_PACKAGE_FILE_NAME_SHIPPING AND NOT meow_suite_check AND meow_git
+if(CPACK_PACKAGE_FILE_NAME_SHIPPING AND NOT meow_suite_check AND MEOW_GIT
    AND EXISTS "${CPACK_MEOW_SOURCE_DIR}/.git")
-  meow_run_git(meow_changed --no-optional-locks status --porcelain --untracked-files=no)
+  meow_run_git("${CPACK_MEOW_SOURCE_DIR}" meow_changed --no-optional-locks status --porcelain --untracked-files=no)
   if(meow_changed_STATUS STREQUAL "0" AND NOT meow_changed STREQUAL "")
     # Each line of git's is "XY <path>".
     string(REGEX MATCHALL "[^\n]+" meow_lines "${meow_changed}")
@@ -128,19 +97,15 @@ if(CPACK_PACKAGE_FILE_NAME_SHIPPING AND NOT meow_suite_check AND meow_git
 endif()
 set(CPACK_MEOW_SHIPPING ${CPACK_PACKAGE_FILE_NAME_SHIPPING})
 
-# An archive of this name that an earlier cpack left in the package directory
-# goes now, with its checksum, before anything here or later can fail: a
-# cpack that fails, or is stopped, never leaves an older archive beside a
-# checksum that verifies it.
+# An earlier archive of this name goes now, with its checksum, before anything
+# can fail: a cpack that fails never leaves an older archive that verifies.
 foreach(meow_suffix .tar.gz .zip)
   meow_remove("${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}"
               "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}.sha256")
 endforeach()
 
-# One format for each platform: a .tar.gz (TGZ) for Linux, a .zip (ZIP) for
-# Windows, with the latest time each holds: a ustar header's 11 octal digits,
-# and a zip's extended timestamp, a signed 32-bit number (a Windows program's
-# header, which strip stamps with the same time, holds 32 unsigned bits).
+# One format for each platform, with the latest time it holds: a ustar
+# header's 11 octal digits, a zip's signed 32-bit extended timestamp.
 if(NOT CPACK_GENERATOR STREQUAL CPACK_MEOW_GENERATOR)
   message(FATAL_ERROR "meow's package for ${CPACK_SYSTEM_NAME} is made by the "
                       "${CPACK_MEOW_GENERATOR} generator, and no other: cpack -G "
@@ -152,12 +117,13 @@ else()
   set(meow_latest 2147483647)
 endif()
 
-meow_package_layout("${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" meow_layout)
-if(meow_layout_PROGRAM STREQUAL "")
-  message(FATAL_ERROR "meow has no package for ${CPACK_SYSTEM_NAME}, only for linux-x86_64, "
-                      "windows-x86_64 and linux-s390x, so cpack makes nothing here. To install "
-                      "meow on this machine, use cmake --install (README.md, \"Install and "
-                      "uninstall\").")
+meow_package_promise("${CPACK_MEOW_README}" "${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" meow_layout)
+if(NOT meow_layout_ERROR STREQUAL "")
+  message(FATAL_ERROR "${meow_layout_ERROR}")
+elseif(meow_layout_PROGRAM STREQUAL "")
+  message(FATAL_ERROR "meow has no package for ${CPACK_SYSTEM_NAME} (README.md's table of "
+                      "archives lists those it has), so cpack makes nothing here. To install meow "
+                      "on this machine, use cmake --install (README.md, \"Install and uninstall\").")
 endif()
 meow_install_directories_fault("${CPACK_MEOW_BINDIR}" "${CPACK_MEOW_DOCDIR}"
                                "${meow_layout_PROGRAM}" "${meow_layout_README}" meow_fault)
@@ -181,11 +147,9 @@ if(CPACK_MEOW_SHIPPING AND NOT meow_suite_check)
   endif()
 endif()
 
-# The time, as reproducible-builds.org has it: SOURCE_DATE_EPOCH where the
-# caller sets it; else the time of the commit, from the source tree's own git
-# repository (never one it merely lies inside: git looks no higher than the
-# tree); else the newest time among the project's source files, which git
-# archive sets to the commit's time.
+# The time, as reproducible-builds.org has it: SOURCE_DATE_EPOCH; else the
+# commit's, from the tree's own repository; else the newest source file's,
+# which git archive sets to the commit's time.
 set(meow_time "")
 set(meow_git_failed "")
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
@@ -197,12 +161,10 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
 else()
   if(NOT EXISTS "${CPACK_MEOW_SOURCE_DIR}/.git")
     set(meow_why "the source tree is not a git repository of its own")
-  elseif(NOT meow_git)
+  elseif(NOT MEOW_GIT)
     set(meow_why "git was not found")
   else()
-    # A signature check that the user's log.showSignature asks for would
-    # come before the time.
-    meow_run_git(meow_time log -1 --no-show-signature --format=%ct)
+    meow_run_git("${CPACK_MEOW_SOURCE_DIR}" meow_time log -1 --no-show-signature --format=%ct)
     if(meow_time_STATUS STREQUAL "0" AND meow_time MATCHES "^[0-9]+$")
       set(meow_from "the commit")
     else()
@@ -226,8 +188,7 @@ if(meow_time STREQUAL "")
   endforeach()
   set(meow_from "the newest source file, since ${meow_why}")
   if(NOT meow_git_failed STREQUAL "")
-    # Never worked around here: trusting another user's tree, or mending a
-    # repository, is a call for whoever runs cpack.
+    # Trusting another user's tree, or mending a repository, is the caller's.
     string(STRIP "${meow_git_failed}" meow_git_failed)
     message(WARNING
       "git could not read the commit's time from ${CPACK_MEOW_SOURCE_DIR} (${meow_git_failed})\n"

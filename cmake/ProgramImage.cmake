@@ -8,18 +8,17 @@
 # sets, for a 64-bit ELF or PE (PE32+) file:
 #   <prefix>_FORMAT       ELF or PE
 #   <prefix>_MACHINE      e_machine, or the COFF Machine field, as 4 hex digits
+#   <prefix>_PLATFORM     the platform that meow's packages name for that format
+#                         and machine (linux-x86_64, linux-s390x,
+#                         windows-x86_64), else "<format> machine <machine>"
 #   <prefix>_SYMBOLS      TRUE if a symbol table is left (not stripped)
-#   <prefix>_INTERPRETER  ELF: TRUE if it names a program interpreter, the
-#                         loader of shared libraries: without one, none is
-#                         loaded, and a program that needed one would not run
+#   <prefix>_INTERPRETER  ELF: TRUE if it names a program interpreter, which
+#                         loads shared libraries: without one, none is loaded
 #   <prefix>_IMPORTS      PE: the DLLs its import table names, in its order
 #   <prefix>_TIME         PE: the header's TimeDateStamp
-# and stops with an error for anything else. Everything is read from the
-# file's own headers and tables, so a Linux and a Windows host read the same:
-# file(GET_RUNTIME_DEPENDENCIES) would run ldconfig for an ELF file, which a
-# Windows host has not, and for PE needs objdump or dumpbin.
-#
-# The functions keep the policies set here, whoever includes this file.
+# and stops with an error for anything else. All is read from the file's own
+# headers, so every host reads the same (file(GET_RUNTIME_DEPENDENCIES) needs
+# ldconfig, objdump or dumpbin).
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
@@ -212,7 +211,14 @@ function(meow_read_program file prefix)
   else()
     message(FATAL_ERROR "${file}: neither an ELF nor a PE program (starts ${magic})")
   endif()
-  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER IMPORTS TIME)
+  set(platform_ELF_003e linux-x86_64)
+  set(platform_ELF_0016 linux-s390x)
+  set(platform_PE_8664 windows-x86_64)
+  set(result_PLATFORM "${platform_${result_FORMAT}_${result_MACHINE}}")
+  if(result_PLATFORM STREQUAL "")
+    set(result_PLATFORM "${result_FORMAT} machine ${result_MACHINE}")
+  endif()
+  foreach(field FORMAT MACHINE PLATFORM SYMBOLS INTERPRETER IMPORTS TIME)
     if(DEFINED result_${field})
       set(${prefix}_${field} "${result_${field}}" PARENT_SCOPE)
     endif()
@@ -226,7 +232,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     message(FATAL_ERROR "ProgramImage.cmake: PROGRAM is not set")
   endif()
   meow_read_program("${PROGRAM}" image)
-  foreach(field FORMAT MACHINE SYMBOLS INTERPRETER IMPORTS TIME)
+  foreach(field FORMAT MACHINE PLATFORM SYMBOLS INTERPRETER IMPORTS TIME)
     if(DEFINED image_${field})
       message("${field}=${image_${field}}")
     endif()

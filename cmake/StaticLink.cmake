@@ -1,7 +1,6 @@
 # MEOW_STATIC (HACKING.md says why meow ships linked statically): links the
-# target statically, with MSVC against its static runtime. A static link that
-# was asked for is part of the program's contract: where it cannot be had, the
-# configure stops and says why, rather than quietly shipping a dynamic program.
+# target statically, with MSVC against its static runtime; where that cannot
+# be had, the configure stops and says why.
 #
 #   meow_link_statically(<target>)
 
@@ -34,14 +33,10 @@ function(meow_link_statically target)
   _meow_find_static_strip(${CMAKE_BINARY_DIR}/CMakeFiles/meow-static${CMAKE_EXECUTABLE_SUFFIX})
 endfunction()
 
-# The package holds the program stripped, with CMAKE_STRIP, and CMake's
-# install goes on with the program unstripped where the strip fails:
-# llvm-strip 14, which CMake picks for Clang, cannot strip a static glibc
-# program ("Link field value 30 in section .rela.plt is not a symbol table").
-# So the static program of the check above is stripped with it here, quietly;
-# where that fails and GNU strip succeeds, GNU strip takes its place in the
-# cache, and the configure says which strip it uses. Only a strip that
-# nothing here can replace is reported, with its error.
+# CMake's install goes on unstripped where CMAKE_STRIP fails, and llvm-strip
+# 14, which CMake picks for Clang, cannot strip a static glibc program. So the
+# static program above is stripped here: where that fails and GNU strip
+# works, GNU strip takes its place in the cache; else the configure warns.
 function(_meow_find_static_strip program)
   if(NOT CMAKE_STRIP)
     return()

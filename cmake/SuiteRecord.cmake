@@ -1,31 +1,24 @@
-# Reads ctest's own record of a suite run: the JUnit file that ctest writes,
-# once every test has ended, where --output-junit or a test preset's
-# output.outputJUnitFile names one (the test presets: junit.xml in the build
-# tree). The suite's first test removes the record of the run before, so a
-# run that a signal ends leaves none.
+# Reads ctest's own record of a suite run: the JUnit file that ctest writes
+# once every test has ended (--output-junit, or the test presets' junit.xml).
 #
 #   meow_read_suite_record(<file> <prefix>)
 #
-# Sets <prefix>_PASSED and <prefix>_FAILED to the names of the tests that
-# passed and failed, <prefix>_SKIPPED to those that did not run, however they
-# were kept from it (a skip that the test reported, SKIP_RETURN_CODE,
-# SKIP_REGULAR_EXPRESSION, DISABLED, a fixture that failed, a program that
-# was not found), <prefix>_WHY to why each of those did not run (what ctest
-# says, and the first line the test printed), and <prefix>_SHA256 to the
-# SHA-256 of meow that the report test names. Where the file is missing or
-# is no such record, <prefix>_ERROR says so.
+# Sets <prefix>_PASSED, <prefix>_FAILED, and <prefix>_SKIPPED for the tests
+# that did not run, however kept from it (a skip, DISABLED, a fixture that
+# failed, a missing program), with <prefix>_WHY for each (ctest's reason and
+# the test's first line); <prefix>_SHA256 to the program the report test
+# names; <prefix>_ERROR where the file is no such record.
 #
 #   meow_undeclared_skips(<prefix> <tree> <out>)
 #
-# Sets <out> to a line for each test of the record <prefix> that did not
-# run and that tests/skips.txt does not declare for <tree>, or to "".
+# <out> = a line for each test of the record <prefix> that did not run and
+# that tests/skips.txt does not declare for <tree>, or "".
 #
 #   meow_untested_fault(<build tree> <configuration> <tree> <program> <ctest> <out>)
 #
-# Sets <out> to why the build tree's record does not show that the suite
-# passed on <program> as it is now, or to "": every test that <ctest> lists
-# for the configuration ran, none failed, none skipped that tests/skips.txt does
-# not declare for <tree>, and the report test ran a program of the same bytes.
+# <out> = why the tree's record does not show the suite passing on <program>
+# as it is now (every test <ctest> lists ran, none failed, none skipped but
+# as declared, and the report test ran a program of the same bytes), or "".
 include_guard(GLOBAL)
 
 function(meow_read_suite_record file prefix)

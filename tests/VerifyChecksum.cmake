@@ -3,8 +3,6 @@
 # archive's SHA-256, two spaces, the archive's name and a line feed.
 #
 #   meow_verify_checksum(<archive> <out>)   <out> = "" or what is wrong
-#   cmake -DARCHIVE=<archive> -P VerifyChecksum.cmake
-#                                           the same, as a check of its own
 
 function(meow_verify_checksum archive out)
   get_filename_component(name "${archive}" NAME)
@@ -29,15 +27,3 @@ function(meow_verify_checksum archive out)
     set(${out} "${name}.sha256 is not the line \"${sha256}  ${name}\":\n${text}\n" PARENT_SCOPE)
   endif()
 endfunction()
-
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT DEFINED ARCHIVE)
-    message(FATAL_ERROR "VerifyChecksum.cmake: ARCHIVE is not set")
-  endif()
-  meow_verify_checksum("${ARCHIVE}" fault)
-  if(fault)
-    message(FATAL_ERROR "${fault}")
-  endif()
-  get_filename_component(name "${ARCHIVE}" NAME)
-  message(STATUS "${name}: OK")
-endif()

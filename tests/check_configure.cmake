@@ -7,35 +7,22 @@
 #          | -DERROR=<line>)
 #         -P check_configure.cmake
 #
-# ARGUMENTS are the configure's own, such as --preset release.
+# ARGUMENTS are the configure's own, such as --preset release. WARNINGS: the
+# configure succeeds, and the warning options (-W..., /W..., -w, /w...) in the
+# command that compiles main.cpp are exactly these, in order; STANDARD: and
+# the last standard option there is this one; REPRODUCIBLE: and this option
+# is there and in meow's link flags (CMake's file API); LINK: and these are in
+# the link flags; RUNTIME: and MSVC's runtime option there is this one alone;
+# PACKAGE: and CPackConfig.cmake names the package this. ERROR: the configure
+# fails with a CMake Error that says this (Refusal.cmake).
 #
-# WARNINGS  the configure succeeds, and the warning options (-W..., /W..., -w,
-#           /w...) in the command that compiles main.cpp are exactly these, in
-#           this order; an empty list means none at all.
-# STANDARD  and the last language standard option in that command (-std=...,
-#           /std:...), the one the compiler goes by, is this one.
-# REPRODUCIBLE  and this option (MSVC's /Brepro) is in that command and in
-#           meow's link flags, as CMake's file API reports them.
-# LINK      and these options are in meow's link flags.
-# RUNTIME   and MSVC's runtime option in that command (-MT, -MD, -MTd, -MDd,
-#           with - or /) is this one, and no other.
-# PACKAGE   and the tree's package is named this: meow-<version>-<platform>,
-#           from its CPackConfig.cmake.
-# ERROR     the configure fails with a CMake Error that says this
-#           (Refusal.cmake).
-#
-# The build tree is ./tree, in the working directory, made anew each run. The
-# configure is for the host, and runs without the environment variables of
-# the caller's that CMake reads at a first configure (a toolchain file, a
-# compiler, its flags), so that what it shows is what the project itself adds.
+# The tree is ./tree, made anew, configured for the host without the caller's
+# environment variables that CMake reads at a first configure.
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var SOURCE_DIR GENERATOR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_configure.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(SOURCE_DIR GENERATOR)
 if((DEFINED WARNINGS AND DEFINED ERROR) OR (NOT DEFINED WARNINGS AND NOT DEFINED ERROR))
   message(FATAL_ERROR "check_configure.cmake: set one of WARNINGS and ERROR")
 endif()

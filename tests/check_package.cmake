@@ -1,60 +1,47 @@
 # Makes the package of a build with cpack, into the working directory, and
-# holds it to what the README promises a user, with CMake alone:
+# holds it to what the README promises (cmake/Readme.cmake), with CMake alone:
 #
 #   cmake -DCPACK_CONFIG=<CPackConfig.cmake> -DCONFIG=<configuration>
 #         -DSTATIC=<MEOW_STATIC> -DMSVC=<bool> -DVERSION=<version>
-#         -DPLATFORM=<platform> -DREADME=<README.md> -DREPRODUCIBLE=<bool>
-#         [-DHEADER_TIME=ON] [-DEPOCH=<seconds>]
-#         [-DCPACK_ARGUMENTS=<list>] [-DREFUSED=<text>]
+#         -DPLATFORM=<platform> -DREADME=<README.md> -DREWRITTEN=<bool>
+#         [-DHEADER_TIME=ON] [-DEPOCH=<seconds>] [-DCPACK_ARGUMENTS=<list>]
+#         [-DREFUSED=<text> [-DNO_EARLIER=ON] [-DSTUCK=ON]]
 #         [-DEXPECTED=<golden file> [-DEMULATOR=<launcher;args>]] -P check_package.cmake
 #
-# The expectation is the README's own (PackagePromise.cmake): the row of its
-# table of archives for <platform> names the archive and every file in it.
-# Under that name (with -custom for any build but a statically linked Release
-# one, as the README says), the check holds
-# - the archive, with a .sha256 file beside it that is exactly the line
-#   sha256sum writes for it (VerifyChecksum.cmake);
-# - its entries: every one under the archive's top directory, and its files
-#   exactly those of the row; the README the same bytes as <readme>; the
-#   program of the platform's format and machine, with no symbol table, and
-#   linked statically (no program interpreter, which loads shared libraries,
-#   or a meow.exe that imports only the DLLs the README lists);
-# - every entry dated with the time that the check works out itself: EPOCH
-#   (given to cpack as SOURCE_DATE_EPOCH), else the caller's
-#   SOURCE_DATE_EPOCH, else the commit's time as git reads it in the source
-#   tree; the PE header too where HEADER_TIME is on. Where git reads no
-#   time, the entries must share one;
-# - where REPRODUCIBLE is true (the archive was written again, not CPack's
-#   own), the rest of what makes two archives the same bytes: the entries in
-#   name order, owned by 0:0, directories and the program rwxr-xr-x and the
-#   other files rw-r--r--;
-# - with EXPECTED, the unpacked program passes check_report.cmake.
+# Under the README's name (with -custom for any build but a static Release
+# one), it holds the .sha256 file to sha256sum's line; every entry under the
+# top directory, and the files exactly those of the README's row; the README
+# and the license the source's bytes; the program built for <platform>, with
+# no symbol table, and for the shipping name static (no program interpreter,
+# or only the DLLs the README names); every entry dated EPOCH, else the
+# caller's SOURCE_DATE_EPOCH, else the commit's time (one time, where git
+# reads none), as is the PE header with HEADER_TIME; where REWRITTEN (not
+# CPack's own archive), the entries in name order, owned by 0:0, with modes
+# rwxr-xr-x (directories and the program) and rw-r--r--. With EXPECTED, the
+# unpacked program passes check_report.cmake, and the README's Linux
+# download commands print OK and the report.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
-# a CMake Error that says that text (Refusal.cmake), and leave neither the
-# archive nor a checksum.
+# a CMake Error that says that text (Refusal.cmake) and leave no archive nor
+# checksum, not even that of a cpack run before it (unless NO_EARLIER).
 #
-# cpack is told that this is the suite's own check, into a run directory of
-# the suite: it packages the program that the suite tests, as it is, where
-# it would otherwise build it first and ask for a finished suite run that
-# passed on it. It is told the build is made with Ninja, which has no
-# preinstall step: with Makefiles, cpack would build the preinstall target.
+# cpack is told that this is the suite's own check (CPACK_MEOW_SUITE_CHECK),
+# which packages the program as it is; and that the build is made with
+# Ninja, which has no preinstall step to build.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var CPACK_CONFIG CONFIG STATIC VERSION PLATFORM README REPRODUCIBLE)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_package.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(CPACK_CONFIG CONFIG STATIC VERSION PLATFORM README REWRITTEN)
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
 include(${source_dir}/cmake/ProgramImage.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VerifyChecksum.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Refusal.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/PackagePromise.cmake)
+include(${source_dir}/cmake/Readme.cmake)
+include(${source_dir}/cmake/Git.cmake)
 
 # ---- What the README promises ----
 
-meow_package_promise("${README}" "${PLATFORM}" promise)
+meow_package_promise("${README}" "${PLATFORM}" "${MSVC}" promise)
 if(NOT promise_FOUND)
   message(FATAL_ERROR "${README} lists no archive for ${PLATFORM}")
 elseif(promise_ERROR)
@@ -63,7 +50,6 @@ endif()
 set(suffix "${promise_SUFFIX}")
 set(files "${promise_FILES}")
 set(program_file "${promise_PROGRAM}")
-set(readme_file "${promise_README}")
 string(TOUPPER "${CONFIG}" upper_config)
 set(name meow-${VERSION}-${PLATFORM})
 if(STATIC AND upper_config STREQUAL "RELEASE")
@@ -73,40 +59,18 @@ else()
   set(shipping FALSE)
 endif()
 
-# The program for each platform, and the DLLs the README says meow.exe imports.
-set(format_windows-x86_64 PE)
-set(machine_windows-x86_64 8664)
-set(format_linux-x86_64 ELF)
-set(machine_linux-x86_64 003e)
-set(format_linux-s390x ELF)
-set(machine_linux-s390x 0016)
-set(imports KERNEL32.dll)
-if(NOT MSVC)
-  list(APPEND imports msvcrt.dll)
-endif()
-
-# The time: the test's own, or the commit's as git reads it in this tree alone
-# (GIT_DIR and the other variables of a repository unset, and no repository
-# above the tree).
+# The time: the test's own, else the caller's, else the commit's as git reads
+# it in this tree alone.
+set(imports "${promise_IMPORTS}")
 set(time "")
 if(DEFINED EPOCH)
   set(time "${EPOCH}")
 elseif(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(time "$ENV{SOURCE_DATE_EPOCH}")
 elseif(EXISTS "${source_dir}/.git")
-  find_program(git NAMES git NO_CACHE)
-  if(git)
-    execute_process(COMMAND "${git}" rev-parse --local-env-vars OUTPUT_VARIABLE locals ERROR_QUIET)
-    string(REGEX MATCHALL "[A-Za-z0-9_]+" locals "${locals}")
-    list(TRANSFORM locals PREPEND --unset=)
-    get_filename_component(above "${source_dir}" DIRECTORY)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${locals} "GIT_CEILING_DIRECTORIES=${above}"
-                            "${git}" log -1 --no-show-signature --format=%ct
-                    WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE commit_time ERROR_QUIET
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(commit_time MATCHES "^[0-9]+$")
-      set(time "${commit_time}")
-    endif()
+  meow_run_git("${source_dir}" commit_time log -1 --no-show-signature --format=%ct)
+  if(commit_time MATCHES "^[0-9]+$")
+    set(time "${commit_time}")
   endif()
 endif()
 
@@ -117,25 +81,40 @@ set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
 file(REMOVE_RECURSE "${made}" "${unpacked}")
 
 set(command ${CMAKE_CPACK_COMMAND} --config "${CPACK_CONFIG}" -B "${made}"
-    -D CPACK_CMAKE_GENERATOR=Ninja -D CPACK_MEOW_SUITE_CHECK=ON ${CPACK_ARGUMENTS})
+    -D CPACK_CMAKE_GENERATOR=Ninja -D CPACK_MEOW_SUITE_CHECK=ON)
 if(NOT CONFIG STREQUAL "")
   list(APPEND command -C "${CONFIG}")
+endif()
+set(archive ${made}/${name}${suffix})
+if(DEFINED REFUSED AND NOT NO_EARLIER)
+  # A refused cpack removes the archive that an earlier one made, and its
+  # checksum; with STUCK, a directory stands where that checksum was.
+  execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output
+                  RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0" OR NOT EXISTS "${archive}")
+    message(FATAL_ERROR "the cpack before the refused one failed (${status}):\n${output}")
+  endif()
+  if(STUCK)
+    file(REMOVE "${archive}.sha256")
+    file(MAKE_DIRECTORY "${archive}.sha256")
+  endif()
 endif()
 if(DEFINED EPOCH)
   list(PREPEND command ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH})
 endif()
-execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output
+# Expanded here, a generator list such as TGZ\;ZIP stays one argument.
+execute_process(COMMAND ${command} ${CPACK_ARGUMENTS} OUTPUT_VARIABLE output ERROR_VARIABLE output
                 RESULT_VARIABLE status)
-set(archive ${made}/${name}${suffix})
 
 if(DEFINED REFUSED)
   meow_check_refusal("${status}" "${output}" "${REFUSED}" fault)
   if(fault)
     message(FATAL_ERROR "cpack: ${fault}")
   endif()
-  foreach(left "${archive}" "${archive}.sha256")
-    if(EXISTS "${left}")
-      message(FATAL_ERROR "the refused cpack left ${left}")
+  file(GLOB left "${made}/meow-*")
+  foreach(file IN LISTS left)
+    if(NOT IS_DIRECTORY "${file}")
+      message(FATAL_ERROR "the refused cpack left ${file}")
     endif()
   endforeach()
   return()
@@ -186,7 +165,7 @@ foreach(line IN LISTS lines)
   if(type STREQUAL "-")
     list(APPEND listed_files "${file}")
   endif()
-  if(REPRODUCIBLE)
+  if(REWRITTEN)
     if(type STREQUAL "d" OR file STREQUAL program_file)
       set(want rwxr-xr-x)
     else()
@@ -206,7 +185,7 @@ if(NOT listed_files STREQUAL files)
   list(JOIN files ", " promised_files)
   string(APPEND faults "the archive holds the files ${listed}; the README lists ${promised_files}\n")
 endif()
-if(REPRODUCIBLE)
+if(REWRITTEN)
   set(sorted "${entries}")
   list(SORT sorted)
   if(NOT sorted STREQUAL entries)
@@ -217,25 +196,23 @@ endif()
 
 file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${unpacked}")
 set(top ${unpacked}/${name})
-set(readme_entry ${top}/${readme_file})
-if(EXISTS "${readme_entry}")
-  file(SHA256 "${readme_entry}" packaged)
-  file(SHA256 "${README}" source)
-  if(NOT packaged STREQUAL source)
-    string(APPEND faults "${readme_file} is not ${README}\n")
+# The README and the license: the source tree's own bytes.
+foreach(file IN LISTS files)
+  get_filename_component(source "${file}" NAME)
+  if(NOT file STREQUAL program_file AND EXISTS "${top}/${file}")
+    file(SHA256 "${top}/${file}" packaged)
+    file(SHA256 "${source_dir}/${source}" source_sha256)
+    if(NOT packaged STREQUAL source_sha256)
+      string(APPEND faults "${file} is not ${source_dir}/${source}\n")
+    endif()
   endif()
-endif()
+endforeach()
 
 set(program ${top}/${program_file})
 if(EXISTS "${program}")
   meow_read_program("${program}" image)
-  set(format "${format_${PLATFORM}}")
-  set(machine "${machine_${PLATFORM}}")
-  if(NOT image_FORMAT STREQUAL format)
-    string(APPEND faults "${program_file} is a ${image_FORMAT} program, not ${format}\n")
-  endif()
-  if(NOT image_MACHINE STREQUAL machine)
-    string(APPEND faults "${program_file} is for machine ${image_MACHINE}, not ${machine}\n")
+  if(NOT image_PLATFORM STREQUAL PLATFORM)
+    string(APPEND faults "${program_file} is a program for ${image_PLATFORM}, not ${PLATFORM}\n")
   endif()
   if(image_SYMBOLS)
     string(APPEND faults "${program_file} has a symbol table: it was not stripped\n")
@@ -283,5 +260,28 @@ if(DEFINED EXPECTED)
                   RESULT_VARIABLE status)
   if(NOT status STREQUAL "0")
     message(FATAL_ERROR "the unpacked ${program_file} failed its report check")
+  endif()
+  # The README's download commands, where they are for this archive, run as
+  # written with <version> filled in, in a directory that holds only the two
+  # downloaded files: sha256sum's OK, then the report, byte for byte.
+  meow_readme_block("${README}" "## Download and run" sh "." download)
+  string(REPLACE "<version>" "${VERSION}" download "${download}")
+  find_program(sha256sum NAMES sha256sum NO_CACHE)
+  string(FIND "${download}" "${name}${suffix}" named)
+  if(shipping AND NOT named EQUAL -1 AND sha256sum AND NOT CMAKE_HOST_WIN32)
+    set(downloaded ${CMAKE_CURRENT_BINARY_DIR}/downloaded)
+    file(REMOVE_RECURSE "${downloaded}")
+    file(COPY "${archive}" "${archive}.sha256" DESTINATION "${downloaded}")
+    execute_process(COMMAND sh -c "${download}" WORKING_DIRECTORY "${downloaded}"
+                    OUTPUT_VARIABLE printed ERROR_VARIABLE errors RESULT_VARIABLE status)
+    file(READ "${EXPECTED}" report HEX)
+    string(HEX "${name}${suffix}: OK\n" expected)
+    string(HEX "${printed}" actual)
+    include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
+    meow_first_difference("${expected}${report}" "${actual}" where)
+    if(where OR NOT status STREQUAL "0")
+      message(FATAL_ERROR "The README's download commands (status ${status}) did not print "
+                          "${name}${suffix}: OK and the report: ${where}\n${download}\n${errors}")
+    endif()
   endif()
 endif()

@@ -5,15 +5,11 @@
 #   cmake -DPROGRAM=<meow> -DEXPECTED=<golden file> [-DEMULATOR=<launcher;args>]
 #         -P check_report.cmake -- [arguments for meow...]
 #
-# Everything after "--" reaches meow unchanged, empty arguments included.
-# The streams are kept as files in the working directory: captured into a
-# variable, CMake would drop the CR of each CR LF and hide a wrong line ending.
+# Everything after "--" reaches meow unchanged, empty arguments included. The
+# streams are kept as files: captured, CMake would drop the CR of a CR LF.
 
-foreach(var PROGRAM EXPECTED)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_report.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(PROGRAM EXPECTED)
 include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 
 # Bracket arguments keep every word intact, spaces, semicolons and empty

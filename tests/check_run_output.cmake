@@ -6,24 +6,18 @@
 #   cmake -DOUTPUT=<the workflow's standard output, as a file>
 #         -DEXPECTED=<golden file> [-DINDENT=<spaces>] -P check_run_output.cmake
 #
-# INDENT is what the build tool puts before each line of a command's output:
-# MSBuild indents it by two spaces; Make and Ninja pass it on as it is. The
-# build tool's own lines, and the line break after the report, may end in LF
-# or CR LF: `cmake -E echo` writes LF alone on Windows too, and MSBuild ends
-# every line it passes on with CR LF. The build tool's line may come before
-# the report or after it: Ninja before 1.12 does not flush its status line
-# before it starts a command when its output is not a terminal.
+# INDENT is what the build tool puts before each line of a command's output
+# (MSBuild: two spaces). Lines may end in LF or CR LF (`cmake -E echo`
+# writes LF on Windows too; MSBuild ends every line with CR LF), and the
+# build tool's line may follow the report (Ninja before 1.12 does not flush
+# it when its output is not a terminal).
 cmake_minimum_required(VERSION 3.25)
-foreach(var OUTPUT EXPECTED)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_run_output.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(OUTPUT EXPECTED)
 include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 
 # Bytes as hex pairs, each followed by a space, so that a search finds only
-# whole bytes; read as text, CMake would drop the CR of a CR LF. A line feed
-# stands before the output, so that every line, the first too, follows one.
+# whole bytes; a line feed before the output, so that every line follows one.
 function(spaced_hex hex out)
   string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
   set(${out} "${hex}" PARENT_SCOPE)

@@ -8,11 +8,8 @@
 # skipped however it did not run, and so does a test that ctest could not
 # run at all.
 cmake_minimum_required(VERSION 3.25)
-foreach(var RECORD TREE)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_skips.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(RECORD TREE)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/SuiteRecord.cmake)
 
 meow_read_suite_record("${RECORD}" run)

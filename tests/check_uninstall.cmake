@@ -1,59 +1,37 @@
-# Installs a build as a user does, into a scratch prefix that already holds,
-# as a fresh /usr/local does, an empty bin and an empty share/doc, and a file
-# of the user's own; then uninstalls it with the README's own commands, which
-# must succeed and leave the prefix holding exactly what it held before.
+# Installs a build into a prefix that holds, as a fresh /usr/local does, an
+# empty bin and share/doc (and a file of the user's), then uninstalls it with
+# the README's commands, which must succeed and leave what was there before.
 #
 #   cmake -DBUILD=<build tree> -DCONFIG=<configuration> -DREADME=<README.md>
 #         -DSHELL=sh|powershell [-DDESTDIR=ON] -P check_uninstall.cmake
 #
-# The README's uninstall is the fenced block, of the shell SHELL names, whose
-# first line sets the prefix (`prefix=...` for sh, `$prefix = ...` for
-# PowerShell); that line is given the scratch prefix instead. With DESTDIR,
-# the install is staged under ./stage, and the prefix the commands are given
-# is the staged one. Only the "meow" component is installed, as cpack
-# installs it, so a user's own install_manifest.txt stays as it was.
+# The block's first line, which sets the prefix, is given the scratch one;
+# with DESTDIR, the install is staged under ./stage, and so is that prefix.
+# Only the "meow" component is installed, leaving install_manifest.txt.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD CONFIG README SHELL)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_uninstall.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(BUILD CONFIG README SHELL)
 
 # ---- The README's commands ----
 
+get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
+include(${source_dir}/cmake/Readme.cmake)
 if(SHELL STREQUAL "sh")
-  set(fence "```sh")
   set(first "^prefix=")
   set(assign "prefix='%s'")
+  set(run sh -c)
 else()
-  set(fence "```powershell")
   set(first "^\\$prefix = ")
   set(assign "$prefix = '%s'")
+  set(run powershell -NoProfile -NonInteractive -Command)
 endif()
-file(STRINGS "${README}" lines)
-set(block "")
-set(inside FALSE)
-set(found FALSE)
-foreach(line IN LISTS lines)
-  if(NOT inside)
-    if(line STREQUAL fence)
-      set(inside TRUE)
-      set(block "")
-    endif()
-  elseif(line STREQUAL "```")
-    set(inside FALSE)
-    if(block MATCHES "${first}")
-      set(found TRUE)
-      break()
-    endif()
-  else()
-    list(APPEND block "${line}")
-  endif()
-endforeach()
-if(NOT found)
-  message(FATAL_ERROR "${README} has no ${fence} block that starts by setting the prefix")
+meow_readme_block("${README}" "## Install and uninstall" ${SHELL} "${first}" block)
+if(block STREQUAL "")
+  message(FATAL_ERROR "${README} has no ${SHELL} block that starts by setting the prefix")
 endif()
-list(POP_FRONT block)
+string(FIND "${block}" "\n" first_end)
+math(EXPR first_end "${first_end} + 1")
+string(SUBSTRING "${block}" ${first_end} -1 block)
 
 # ---- Install, then uninstall ----
 
@@ -96,14 +74,8 @@ else()
   set(native_root "${root}")
 endif()
 string(REPLACE "%s" "${native_root}" assignment "${assign}")
-list(PREPEND block "${assignment}")
-list(JOIN block "\n" script)
-if(SHELL STREQUAL "sh")
-  set(run sh -c "${script}")
-else()
-  set(run powershell -NoProfile -NonInteractive -Command "${script}")
-endif()
-execute_process(COMMAND ${run} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+set(script "${assignment}\n${block}")
+execute_process(COMMAND ${run} "${script}" OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 list_tree("${root}" after)
 if(NOT after STREQUAL before OR NOT status STREQUAL "0")
   list(JOIN before ", " before)

@@ -1,30 +1,20 @@
 // stream_case: runs a program once with its standard streams or its
 // environment set up as one case names, for the write-failure tests:
 //
-//   stream_case CASE PROGRAM [ARGUMENT...]
+//   stream_case env-empty|stdin-closed|stdout-closed|stdout-full PROGRAM [ARGUMENT...]
 //
-//   env-empty      an empty environment
-//   stdin-closed   no standard input
-//   stdout-closed  no standard output
-//   stdout-full    standard output that takes no bytes: /dev/full, or on
-//                  Windows the read end of a pipe, which WriteFile refuses
+// an empty environment, no standard input, no standard output, or one that
+// takes no bytes (/dev/full; on Windows the read end of a pipe). PROGRAM is
+// started as it is, with standard input the null device and standard output
+// ./stdout where the case has them, and standard error ./stderr; the exit
+// status is the program's, or 128 plus the signal that ended it, or 125 with
+// a line on standard error for a case that could not be set up.
 //
-// PROGRAM is a path, started as it is (no search of PATH). Where it has
-// them, its standard input is the null device, its standard output goes to
-// the file ./stdout, and its standard error always goes to ./stderr;
-// stream_case exits with the program's exit status, or 128 plus the signal
-// that ended it. A case it cannot set up ends it with status 125 and a line
-// on its own standard error.
-//
-// So that a case shows its condition held, stream_case is also the program
-// to start in its place:
-//
-//   stream_case probe   exits with what it was given, as the sum of
-//                       1 (an environment with variables), 2 (standard
-//                       input), 4 (standard output) and 8 (standard output
-//                       that took a byte)
-//   stream_case die     ends itself with a signal (SIGKILL), or on Windows
-//                       as TerminateProcess does, with status 3
+// In a case's place, to show that its condition held:
+//   stream_case probe   exits with the sum of 1 (an environment with
+//                       variables), 2 (standard input), 4 (standard output)
+//                       and 8 (standard output that took a byte)
+//   stream_case die     ends itself with SIGKILL, or TerminateProcess's 3
 
 #include <cstdio>
 #include <cstring>
@@ -58,16 +48,10 @@ int fail(const char *what) {
 enum class Case : unsigned char { env_empty, stdin_closed, stdout_closed, stdout_full };
 
 bool parse_case(const char *name, Case &out) {
-    const struct {
-        const char *name;
-        Case value;
-    } cases[] = {{"env-empty", Case::env_empty},
-                 {"stdin-closed", Case::stdin_closed},
-                 {"stdout-closed", Case::stdout_closed},
-                 {"stdout-full", Case::stdout_full}};
-    for (const auto &entry : cases) {
-        if (std::strcmp(name, entry.name) == 0) {
-            out = entry.value;
+    const std::string cases[] = {"env-empty", "stdin-closed", "stdout-closed", "stdout-full"};
+    for (unsigned char i = 0; i < 4; ++i) {
+        if (cases[i] == name) {
+            out = static_cast<Case>(i);
             return true;
         }
     }
@@ -195,9 +179,6 @@ int run(Case which, int argc, char **argv) {
             ready && (which == Case::stdin_closed ? close(STDIN_FILENO) == 0
                                                   : redirect(STDIN_FILENO, "/dev/null", O_RDONLY));
         switch (which) {
-        case Case::stdin_closed:
-            ready = ready && redirect(STDOUT_FILENO, "stdout", write_flags);
-            break;
         case Case::stdout_closed:
             ready = ready && close(STDOUT_FILENO) == 0;
             break;
@@ -205,6 +186,7 @@ int run(Case which, int argc, char **argv) {
             ready = ready && redirect(STDOUT_FILENO, "/dev/full", O_WRONLY);
             break;
         case Case::env_empty:
+        case Case::stdin_closed:
             ready = ready && redirect(STDOUT_FILENO, "stdout", write_flags);
             break;
         }

@@ -1,20 +1,13 @@
-# Installs a MinGW-w64 build as a user does, with cmake --install --strip,
-# into ./prefix, and checks the time in the installed meow.exe's PE header:
-# strip writes SOURCE_DATE_EPOCH there, or else the time it runs, and the
-# install gives it 0 where the caller sets none.
+# Installs a MinGW-w64 build with cmake --install --strip into ./prefix, and
+# checks the installed meow.exe's PE header time: SOURCE_DATE_EPOCH, or 0.
 #
 #   cmake -DBUILD=<build tree> -DCONFIG=<configuration> [-DEPOCH=<seconds>]
-#         -P check_install.cmake
+#         -P check_strip_time.cmake
 #
-# Only the "meow" component is installed, as cpack installs it, so a user's
-# own install_manifest.txt in the build tree stays as it was; and it installs
-# files, whatever CMAKE_INSTALL_MODE the caller's environment asks for.
+# Only the "meow" component is installed, as files.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD CONFIG)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_install.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(BUILD CONFIG)
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
 include(${source_dir}/cmake/ProgramImage.cmake)
 

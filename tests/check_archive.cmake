@@ -2,13 +2,10 @@
 # its .sha256 file (VerifyChecksum.cmake), then the report of the program it
 # holds (check_report.cmake), unpacked into ./unpacked and started directly.
 #
-#   cmake -DARCHIVE=<archive> -DEXPECTED=<golden file> -P check_download.cmake
+#   cmake -DARCHIVE=<archive> -DEXPECTED=<golden file> -P check_archive.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var ARCHIVE EXPECTED)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "check_download.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
+meow_require(ARCHIVE EXPECTED)
 include(${CMAKE_CURRENT_LIST_DIR}/VerifyChecksum.cmake)
 
 meow_verify_checksum("${ARCHIVE}" fault)
