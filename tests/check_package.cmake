@@ -5,7 +5,7 @@
 #         -DSTATIC=<MEOW_STATIC> -DMSVC=<bool> -DVERSION=<version>
 #         -DPLATFORM=<platform> -DREADME=<README.md> -DREWRITTEN=<bool>
 #         [-DHEADER_TIME=ON] [-DEPOCH=<seconds>] [-DCPACK_ARGUMENTS=<list>]
-#         [-DREFUSED=<text> [-DNO_EARLIER=ON] [-DSTUCK=ON]]
+#         [-DREFUSED=<text> [-DEARLIER=ON [-DSTUCK=ON]]]
 #         [-DEXPECTED=<golden file> [-DEMULATOR=<launcher;args>]] -P check_package.cmake
 #
 # Under the README's name (with -custom for any build but a static Release
@@ -23,11 +23,10 @@
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
 # a CMake Error that says that text (Refusal.cmake) and leave no archive nor
-# checksum, not even that of a cpack run before it (unless NO_EARLIER).
+# checksum, with EARLIER not even that of a cpack run before it.
 #
 # cpack is told that this is the suite's own check (CPACK_MEOW_SUITE_CHECK),
-# which packages the program as it is; and that the build is made with
-# Ninja, which has no preinstall step to build.
+# packaging the program as it is, as if Ninja (no preinstall step) built it.
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
@@ -86,7 +85,7 @@ if(NOT CONFIG STREQUAL "")
   list(APPEND command -C "${CONFIG}")
 endif()
 set(archive ${made}/${name}${suffix})
-if(DEFINED REFUSED AND NOT NO_EARLIER)
+if(EARLIER)
   # A refused cpack removes the archive that an earlier one made, and its
   # checksum; with STUCK, a directory stands where that checksum was.
   execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output
