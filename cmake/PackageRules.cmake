@@ -23,15 +23,6 @@ function(meow_package_name static configuration version platform out)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# meow_latest_time(<generator> <out>): the latest time a TGZ (a ustar header's
-# 11 octal digits) or a ZIP archive (a signed 32-bit extended timestamp) holds.
-function(meow_latest_time generator out)
-  set(${out} 2147483647 PARENT_SCOPE)
-  if(generator STREQUAL "TGZ")
-    set(${out} 8589934591 PARENT_SCOPE)
-  endif()
-endfunction()
-
 # meow_remove(<file>...): removes each file, and stops naming the first that
 # is still there (file(REMOVE) says nothing of a removal that failed).
 function(meow_remove)

@@ -104,13 +104,17 @@ foreach(meow_suffix .tar.gz .zip)
               "${meow_output}/${CPACK_PACKAGE_FILE_NAME}${meow_suffix}.sha256")
 endforeach()
 
-# One format for each platform.
+# One format for each platform, with the latest time it holds: a ustar
+# header's 11 octal digits, a zip's signed 32-bit extended timestamp.
 if(NOT CPACK_GENERATOR STREQUAL CPACK_MEOW_GENERATOR)
   message(FATAL_ERROR "meow's package for ${CPACK_SYSTEM_NAME} is made by the "
                       "${CPACK_MEOW_GENERATOR} generator, and no other: cpack -G "
                       "${CPACK_GENERATOR} is not supported.")
 endif()
-meow_latest_time(${CPACK_GENERATOR} meow_latest)
+set(meow_latest 2147483647)
+if(CPACK_GENERATOR STREQUAL "TGZ")
+  set(meow_latest 8589934591)
+endif()
 
 meow_package_promise("${CPACK_MEOW_README}" "${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" meow_layout)
 if(NOT meow_layout_ERROR STREQUAL "")
