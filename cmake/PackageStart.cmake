@@ -8,6 +8,9 @@ cmake_policy(VERSION 3.25)
 
 # A caller's CMAKE_INSTALL_MODE would stage symbolic links instead of files.
 unset(ENV{CMAKE_INSTALL_MODE})
+# Every entry lies under the archive's top directory, whatever cpack -D says:
+# without it, CMake 4.3 also writes the archive into the staged tree.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
 # The configuration: a single-configuration tree's; else cpack -C's; else
 # Release where the tree has it, or its first. cpack is told, so that the
