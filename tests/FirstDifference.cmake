@@ -5,9 +5,10 @@
 #
 # <expected hex> and <actual hex> are the bytes as file(READ ... HEX) or
 # string(HEX) gives them. Sets <out> to "" where they are the same, else to
-# the line that differs, as expected and as printed, and the offset of its
-# first byte that differs: line 3, byte 66: expected "00 ... 6f 77 00 00 ",
-# got "00 ... 6f 57 00 00 ". A byte that is not printable shows as <0d>.
+# the line that differs, as expected and as printed, and its first byte that
+# differs, both counted from 1 as a reader counts them: line 3, byte 34:
+# expected "00 ... 6f 77 00 00 ", got "00 ... 6f 57 00 00 ". A byte that is
+# not printable shows as <0d>.
 include_guard(GLOBAL)
 
 function(meow_first_difference expected actual out)
@@ -21,7 +22,6 @@ function(meow_first_difference expected actual out)
     string(REPLACE "0a " "0a ;" ${side}_lines "${spaced}")
   endforeach()
   set(line 0)
-  set(start 0)
   foreach(want got IN ZIP_LISTS expected_lines actual_lines)
     math(EXPR line "${line} + 1")
     if(NOT want STREQUAL got)
@@ -30,10 +30,8 @@ function(meow_first_difference expected actual out)
       string(REGEX MATCHALL ".. " got_bytes "${got}")
       break()
     endif()
-    string(LENGTH "${want}" length)
-    math(EXPR start "${start} + ${length} / 3")
   endforeach()
-  set(first ${start})
+  set(first 1)
   foreach(a b IN ZIP_LISTS want_bytes got_bytes)
     if(NOT a STREQUAL b)
       break()
