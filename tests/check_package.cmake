@@ -13,13 +13,15 @@
 # top directory, and the files exactly those of the README's row; the README
 # and the license the source's bytes; the program built for <platform>, with
 # no symbol table, and for the shipping name static (no program interpreter,
-# or only the DLLs the README names); every entry dated EPOCH, else the
+# or only the DLLs the README names), the README linking to no file that the
+# archive lacks; every entry dated EPOCH, else the
 # caller's SOURCE_DATE_EPOCH, else the commit's time (one time, where git
 # reads none), as is the PE header with HEADER_TIME; where REWRITTEN (not
 # CPack's own archive), the entries in name order, owned by 0:0, with modes
 # rwxr-xr-x (directories and the program) and rw-r--r--. With EXPECTED, the
 # unpacked program passes check_report.cmake, and the README's Linux
-# download commands print OK and the report.
+# download commands, as written, print OK and the report under sh and, where
+# it is found, under an interactive zsh with its default options.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
 # a CMake Error that says that text (Refusal.cmake) and leave no archive nor
@@ -207,6 +209,20 @@ foreach(file IN LISTS files)
   endif()
 endforeach()
 
+# Each relative link of the README, as it lies in the archive, finds its file.
+set(readme_file "${top}/${promise_README}")
+get_filename_component(readme_directory "${readme_file}" DIRECTORY)
+if(EXISTS "${readme_file}")
+  file(READ "${readme_file}" text)
+  string(REGEX MATCHALL "\\]\\([^)]+\\)" links "${text}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\]\\(([^)#]*).*$" "\\1" target "${link}")
+    if(NOT target MATCHES "^[a-z]+:" AND NOT target STREQUAL "" AND NOT EXISTS "${readme_directory}/${target}")
+      string(APPEND faults "${promise_README} links to ${target}, which the archive lacks\n")
+    endif()
+  endforeach()
+endif()
+
 set(program ${top}/${program_file})
 if(EXISTS "${program}")
   meow_read_program("${program}" image)
@@ -260,27 +276,85 @@ if(DEFINED EXPECTED)
   if(NOT status STREQUAL "0")
     message(FATAL_ERROR "the unpacked ${program_file} failed its report check")
   endif()
-  # The README's download commands, where they are for this archive, run as
-  # written with <version> filled in, in a directory that holds only the two
-  # downloaded files: sha256sum's OK, then the report, byte for byte.
-  meow_readme_block("${README}" "## Download and run" sh "." download)
-  string(REPLACE "<version>" "${VERSION}" download "${download}")
+  # The README's download commands for this archive run as written, pasted
+  # into each shell that the README names for them, in a directory that
+  # holds only the two downloaded files: sha256sum's OK or PowerShell's True,
+  # then the report, byte for byte, and nothing on standard error; on
+  # Windows, the first two lines print False for a changed archive. zsh is
+  # interactive, as a user's is, with -f taking no user's startup file, and
+  # prompts that print nothing (PROMPT_CR still writes a CR before each).
+  # PowerShell passes meow's output on as lines, so a line break may follow
+  # the report there.
   find_program(sha256sum NAMES sha256sum NO_CACHE)
-  string(FIND "${download}" "${name}${suffix}" named)
-  if(shipping AND NOT named EQUAL -1 AND sha256sum AND NOT CMAKE_HOST_WIN32)
-    set(downloaded ${CMAKE_CURRENT_BINARY_DIR}/downloaded)
-    file(REMOVE_RECURSE "${downloaded}")
-    file(COPY "${archive}" "${archive}.sha256" DESTINATION "${downloaded}")
-    execute_process(COMMAND sh -c "${download}" WORKING_DIRECTORY "${downloaded}"
-                    OUTPUT_VARIABLE printed ERROR_VARIABLE errors RESULT_VARIABLE status)
-    file(READ "${EXPECTED}" report HEX)
-    string(HEX "${name}${suffix}: OK\n" expected)
-    string(HEX "${printed}" actual)
-    include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
-    meow_first_difference("${expected}${report}" "${actual}" where)
-    if(where OR NOT status STREQUAL "0")
-      message(FATAL_ERROR "The README's download commands (status ${status}) did not print "
-                          "${name}${suffix}: OK and the report: ${where}\n${download}\n${errors}")
+  find_program(zsh NAMES zsh NO_CACHE)
+  find_program(pwsh NAMES pwsh NO_CACHE)
+  set(shells "")
+  if(CMAKE_HOST_WIN32)
+    set(language powershell)
+    set(shells powershell)
+    if(pwsh)
+      list(APPEND shells pwsh)
     endif()
+    set(verified "True\r\n")
+  elseif(sha256sum)
+    set(language sh)
+    set(shells sh)
+    if(zsh)
+      list(APPEND shells zsh)
+    else()
+      message(STATUS "no zsh here: the README's download commands ran under sh alone")
+    endif()
+    set(verified "${name}${suffix}: OK\n")
+  endif()
+  if(shipping AND shells)
+    meow_readme_block("${README}" "## Download and run" ${language} "${name}${suffix}|[$]version" download)
+    string(REPLACE "$version" "${VERSION}" for_this "${download}")
+    string(FIND "${for_this}" "${name}${suffix}" named)
+  endif()
+  if(shipping AND shells AND NOT named EQUAL -1)
+    set(downloaded ${CMAKE_CURRENT_BINARY_DIR}/downloaded)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/download.sh" "${download}\n")
+    string(REGEX MATCH "^[^\n]*\n[^\n]*" verify "${download}")
+    file(READ "${EXPECTED}" report HEX)
+    string(HEX "${verified}" verified)
+    include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
+    foreach(shell IN LISTS shells)
+      foreach(archive_state as-made changed)
+        if(archive_state STREQUAL "changed" AND NOT language STREQUAL "powershell")
+          continue()
+        endif()
+        file(REMOVE_RECURSE "${downloaded}")
+        file(COPY "${archive}" "${archive}.sha256" DESTINATION "${downloaded}")
+        set(input "")
+        if(shell STREQUAL "zsh")
+          set(run ${CMAKE_COMMAND} -E env PS1= PROMPT_EOL_MARK= ${zsh} -f -i)
+          set(input INPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/download.sh")
+        elseif(shell STREQUAL "sh")
+          set(run sh)
+          set(input INPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/download.sh")
+        elseif(archive_state STREQUAL "changed")
+          file(APPEND "${downloaded}/${name}${suffix}" "changed")
+          set(run ${shell} -NoProfile -NonInteractive -Command "${verify}")
+        else()
+          set(run ${shell} -NoProfile -NonInteractive -Command "${download}")
+        endif()
+        execute_process(COMMAND ${run} ${input} WORKING_DIRECTORY "${downloaded}"
+                        OUTPUT_VARIABLE printed ERROR_VARIABLE errors RESULT_VARIABLE status)
+        string(HEX "${printed}" actual)
+        set(expected "${verified}${report}")
+        if(archive_state STREQUAL "changed")
+          string(HEX "False\r\n" expected)
+        elseif(language STREQUAL "powershell" AND actual STREQUAL "${expected}0d0a")
+          set(actual "${expected}")
+        endif()
+        meow_first_difference("${expected}" "${actual}" where)
+        string(REPLACE "\r" "" errors "${errors}")
+        if(where OR NOT status STREQUAL "0" OR NOT errors STREQUAL "")
+          message(FATAL_ERROR "The README's download commands, pasted into ${shell} with the archive "
+                              "${archive_state} (status ${status}), did not print what they promise: "
+                              "${where}\n${download}\n${errors}")
+        endif()
+      endforeach()
+    endforeach()
   endif()
 endif()

@@ -4,12 +4,14 @@
 # Holds the PowerShell commands, which only Windows can run, to the row of
 # the README's table for windows-x86_64: the download names the archive, its
 # .sha256 file and the unpacked program, and the uninstall names every file
-# under the prefix, and bin.
+# under the prefix, and bin. Every command block pastes as written into the
+# shells the README names, its version this meow's (meow_readme_unpasteable).
 #
-#   cmake -DREADME=<README.md> -DEXPECTED=<golden file> -P check_readme.cmake
+#   cmake -DREADME=<README.md> -DEXPECTED=<golden file> -DVERSION=<version>
+#         -P check_readme.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
-meow_require(README EXPECTED)
+meow_require(README EXPECTED VERSION)
 include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
@@ -22,12 +24,13 @@ if(where)
   message(FATAL_ERROR "The README's sample report is not ${EXPECTED}: ${where}")
 endif()
 
+meow_readme_unpasteable("${README}" "${VERSION}" faults)
 meow_package_promise("${README}" windows-x86_64 OFF windows)
 set(top "meow-<version>-windows-x86_64")
-set(faults "")
 foreach(part "Download and run" "Install and uninstall")
   meow_readme_block("${README}" "## ${part}" powershell "." block)
   if(part STREQUAL "Download and run")
+    string(REPLACE "$version" "<version>" block "${block}")
     string(REGEX MATCHALL "meow-<version>[^ \")]*" named "${block}")
     set(files "${top}/${windows_PROGRAM}" "${top}${windows_SUFFIX}" "${top}${windows_SUFFIX}.sha256")
   else()
