@@ -9,16 +9,17 @@
 # the test's first line); <prefix>_SHA256 to the program the report test
 # names; <prefix>_ERROR where the file is no such record.
 #
-#   meow_undeclared_skips(<prefix> <tree> <out>)
+#   meow_undeclared_skips(<prefix> <trees> <out>)
 #
 # <out> = a line for each test of the record <prefix> that did not run and
-# that tests/skips.txt does not declare for <tree>, or "".
+# that tests/skips.txt does not declare for any of the list <trees>, or "".
 #
 #   meow_untested_fault(<build tree> <configuration> <tree> <program> <ctest> <out>)
 #
 # <out> = why the tree's record does not show the suite passing on <program>
 # as it is now (every test <ctest> lists ran, none failed, none skipped but
-# as declared, and the report test ran a program of the same bytes), or "".
+# as declared for <tree> or as "optional", and the report test ran a program
+# of the same bytes), or "".
 include_guard(GLOBAL)
 
 function(meow_read_suite_record file prefix)
@@ -78,14 +79,14 @@ function(meow_read_suite_record file prefix)
   endforeach()
 endfunction()
 
-function(meow_undeclared_skips prefix tree out)
+function(meow_undeclared_skips prefix trees out)
   file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tests/skips.txt" lines REGEX "^[^# ]")
   set(declared "")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "^([^ ]+) +([^ ]+)$")
       message(FATAL_ERROR "tests/skips.txt: this line is not 'tree test': ${line}")
     endif()
-    if(CMAKE_MATCH_1 STREQUAL tree)
+    if(CMAKE_MATCH_1 IN_LIST trees)
       list(APPEND declared "${CMAKE_MATCH_2}")
     endif()
   endforeach()
@@ -123,7 +124,7 @@ function(meow_untested_fault build configuration tree program ctest out)
       list(APPEND missing "${name}")
     endif()
   endforeach()
-  meow_undeclared_skips(run "${tree}" undeclared)
+  meow_undeclared_skips(run "${tree};optional" undeclared)
   file(SHA256 "${program}" sha256)
   if(missing)
     list(JOIN missing ", " missing)
