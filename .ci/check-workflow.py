@@ -8,13 +8,24 @@
 - the windows job's Visual Studio and Ninja legs each run .ci/windows.cmake,
   which checks the skips of the tree 'windows' and compares meow.exe of two
   build trees;
-- the debian job runs the whole of .ci/run;
+- the debian job runs the whole of .ci/run, on every event the workflow
+  runs on (no if: on the job, its step or a job it needs);
+- the release job's tag check, run with a tag of another version, fails,
+  and passes with the project's own, before anything is attested or
+  published;
+- the shipped-exe job runs .ci/shipped-exe.cmake, whose golden report is
+  the Windows one, on the tree shipped-exe;
+- every command that .ci/windows.cmake and .ci/shipped-exe.cmake run stops
+  them where it fails;
+- the windows job keeps, on failure, what its messages name: build/run.out,
+  the test runs, the unpacked archive and both programs that it compares;
 - no job or step continues on error, and every action is pinned by commit.
 
 Run from the project's root; prints each fault and exits 1 where there is one.
 """
 
 import fnmatch
+import os
 import re
 import shlex
 import subprocess
@@ -66,6 +77,44 @@ def windows_faults(job):
     compare = re.search(r"compare_files\s+(\S+)\s+(\S+)\)", script)
     if not compare or compare.group(1) == compare.group(2):
         faults.append(".ci/windows.cmake compares no meow.exe of two build trees")
+    return faults
+
+
+def tag_check_faults(release):
+    """The release job's tag check, run with another version's tag and with its own."""
+    steps = release.get("steps", [])
+    checks = [i for i, s in enumerate(steps) if "TAG" in s.get("env", {}) and "CMakeLists.txt" in str(s.get("run", ""))]
+    if not checks:
+        return ["the release job has no step that checks the tag against CMakeLists.txt"]
+    later = [i for i, s in enumerate(steps)
+             if str(s.get("uses", "")).startswith("actions/attest@") or "gh release" in str(s.get("run", ""))]
+    faults = []
+    if later and min(later) < checks[0]:
+        faults.append("the release job attests or publishes before it checks the tag")
+    with open("CMakeLists.txt", encoding="utf-8") as file:
+        version = re.search(r"^project\(meow VERSION ([0-9.]+)", file.read(), re.M).group(1)
+    script = str(steps[checks[0]]["run"])
+    for tag, passes in ((f"v{version}", True), (f"v{version}.1", False), ("v0.0.0", False)):
+        result = subprocess.run(["bash", "-eo", "pipefail", "-c", script], env=dict(os.environ, TAG=tag),
+                                capture_output=True, text=True, check=False)
+        if (result.returncode == 0) != passes:
+            faults.append(f"the release job's tag check {'refuses' if passes else 'lets through'} the tag {tag}")
+    return faults
+
+
+def script_faults():
+    """Every command the Windows scripts run stops them where it fails."""
+    faults = []
+    for name in (".ci/windows.cmake", ".ci/shipped-exe.cmake"):
+        with open(name, encoding="utf-8") as file:
+            script = "\n".join(line for line in file if not line.lstrip().startswith("#"))
+        for call in re.findall(r"execute_process\(([^)]*)\)", script):
+            if not re.search(r"COMMAND_ERROR_IS_FATAL\s+ANY\b", call):
+                faults.append(f"{name}: an execute_process that goes on where its command fails")
+    with open(".ci/shipped-exe.cmake", encoding="utf-8") as file:
+        golden = set(re.findall(r"tests/(report-[a-z-]+\.txt)", file.read()))
+    if golden != {"report-windows.txt"}:
+        faults.append(f".ci/shipped-exe.cmake compares with {', '.join(sorted(golden))}, not report-windows.txt")
     return faults
 
 
@@ -126,9 +175,29 @@ def main():
         if permissions.get(permission) != "write":
             faults.append(f"the release job may not write {permission}")
     faults += windows_faults(jobs.get("windows", {}))
-    debian_runs = [str(s.get("run", "")).strip() for s in jobs.get("debian", {}).get("steps", [])]
-    if "bash .ci/run" not in debian_runs:
+    debian = jobs.get("debian", {})
+    ci_steps = [s for s in debian.get("steps", []) if str(s.get("run", "")).strip() == "bash .ci/run"]
+    if not ci_steps:
         faults.append("the debian job does not run the whole of .ci/run ('bash .ci/run')")
+    debian_needs = debian.get("needs", [])
+    debian_needs = [debian_needs] if isinstance(debian_needs, str) else debian_needs
+    for where in [debian] + ci_steps + [jobs.get(n, {}) for n in debian_needs]:
+        if "if" in where:
+            faults.append(f"the debian job's .ci/run is skipped where '{where['if']}' is false")
+    faults += tag_check_faults(release)
+    faults += script_faults()
+    shipped = [str(s.get("run", "")) for s in jobs.get("shipped-exe", {}).get("steps", [])]
+    if not any(re.search(r"-DTREE=shipped-exe .*-P \S*\.ci/shipped-exe\.cmake", r) for r in shipped):
+        faults.append("the shipped-exe job does not run .ci/shipped-exe.cmake on the tree shipped-exe")
+    kept = []
+    for step in steps_using(jobs.get("windows", {}), "actions/upload-artifact"):
+        if step.get("if") == "failure()":
+            kept += lines(step.get("with", {}).get("path"))
+    for path in ("build/run.out", "build/release/tests/runs/report/stdout", "build/again/tests/runs/report/stdout",
+                 "build/release/unpacked/meow-1.2.3-windows-x86_64/bin/meow.exe", "build/release/meow.exe",
+                 "build/again/meow.exe", "build/release/Release/meow.exe", "build/again/Release/meow.exe"):
+        if not covers(kept, path) and not any(covers(kept, path[:i]) for i in range(len(path)) if path[i] == "/"):
+            faults.append(f"the windows job keeps no {path} on failure")
     for name, job in jobs.items():
         for where in [job] + job.get("steps", []):
             if where.get("continue-on-error", False) is not False:
