@@ -349,6 +349,11 @@ if(DEFINED EXPECTED)
         endif()
         meow_first_difference("${expected}" "${actual}" where)
         string(REPLACE "\r" "" errors "${errors}")
+        # Windows PowerShell may write Expand-Archive's progress to a
+        # redirected standard error as CLIXML: progress is no error.
+        if(errors MATCHES "^#< CLIXML\n" AND NOT errors MATCHES "S=\"Error\"")
+          set(errors "")
+        endif()
         if(where OR NOT status STREQUAL "0" OR NOT errors STREQUAL "")
           message(FATAL_ERROR "The README's download commands, pasted into ${shell} with the archive "
                               "${archive_state} (status ${status}), did not print what they promise: "
