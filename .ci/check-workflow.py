@@ -1,7 +1,7 @@
 """Holds .github/workflows/ci.yml to what a release must be (python3-yaml):
 
 - the release job needs every other job, all of which build or test;
-- every archive the README publishes (cmake/Readme.cmake) is, with its
+- every archive the README publishes (tests/Readme.cmake) is, with its
   .sha256 file, uploaded by the job that runs .ci/run, downloaded by the
   release job, attested (the archive) and attached by gh release create;
 - the release job may write id-token and attestations;
@@ -37,8 +37,8 @@ WORKFLOW = ".github/workflows/ci.yml"
 
 
 def published_archives():
-    """The README's published archives (cmake/Readme.cmake), <version> as a version."""
-    names = subprocess.run(["cmake", "-DREADME=README.md", "-P", "cmake/Readme.cmake"],
+    """The README's published archives (tests/Readme.cmake), <version> as a version."""
+    names = subprocess.run(["cmake", "-DREADME=README.md", "-P", "tests/Readme.cmake"],
                            check=True, capture_output=True, text=True).stderr.split()
     return [name.replace("<version>", "1.2.3") for name in names]
 

@@ -32,22 +32,16 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};meow;/")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageStart.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFinish.cmake)
 set(CPACK_MEOW_STATIC ${MEOW_STATIC})
-set(CPACK_MEOW_MSVC ${MSVC})
 get_property(CPACK_MEOW_MULTI_CONFIG GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
 set(CPACK_MEOW_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_MEOW_CONFIGURATION_TYPES "${CMAKE_CONFIGURATION_TYPES}")
 set(CPACK_MEOW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_MEOW_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_MEOW_GENERATOR ${CPACK_GENERATOR})
-set(CPACK_MEOW_BINDIR "${CMAKE_INSTALL_BINDIR}")
-set(CPACK_MEOW_DOCDIR "${CMAKE_INSTALL_DOCDIR}")
 set(CPACK_MEOW_VERSION ${PROJECT_VERSION})
 set(CPACK_MEOW_BINARY_DIR ${PROJECT_BINARY_DIR})
 set(CPACK_MEOW_CTEST ${CMAKE_CTEST_COMMAND})
-# The shipping archive is made only of a program that passed the suite,
-# whose record names it by its bytes: this file gives cpack the program's
-# path. The tree's name in tests/skips.txt says which tests may skip.
-file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CMakeFiles/meow-program-$<CONFIG>.txt CONTENT "$<TARGET_FILE:meow>")
+# The shipping archive is one the suite made and checked in this tree. The
+# tree's name in tests/skips.txt says which tests may skip there.
 if(MSVC)
   set(CPACK_MEOW_SKIPS windows)
 elseif(WIN32 AND "${CMAKE_CROSSCOMPILING_EMULATOR}" MATCHES "wine")

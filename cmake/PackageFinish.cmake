@@ -3,22 +3,21 @@
 # script does not stop CPack from copying the archive, so the work runs in a
 # cmake of its own, this file with MEOW_FINISH set and CPack's variables as
 # -D; where that fails, the archive goes, and cpack fails. The work:
-# 1. what cpack staged must be meow's package (PackageRules.cmake);
-# 2. where GNU tar was found (CPACK_MEOW_TAR), the archive is written again
+# 1. where GNU tar was found (CPACK_MEOW_TAR), the archive is written again
 #    from the staged tree: name order, owner 0:0, modes u=rwX,go=rX (no
 #    set-ID or sticky bit), the time PackageStart.cmake settled, through
 #    gzip for a .tar.gz or bsdtar for a .zip, all without the options a
 #    caller's environment gives them (TAR_OPTIONS, GZIP, TAR_WRITER_OPTIONS,
 #    TAR_READER_OPTIONS);
-# 3. the archive as shipped, unpacked, holds its top directory alone, and in
-#    it meow's package again;
-# 4. its .sha256 file is written into the package directory.
+# 2. an archive of the shipping name must be, byte for byte, the archive
+#    that the last suite run in this tree checked (CPACK_MEOW_CHECKED, its
+#    SHA-256, from PackageStart.cmake);
+# 3. its .sha256 file is written into the package directory.
 if(NOT MEOW_FINISH)
   set(meow_variables "")
   foreach(variable CPACK_PACKAGE_FILES CPACK_PACKAGE_FILE_NAME CPACK_TOPLEVEL_DIRECTORY
-                   CPACK_TEMPORARY_DIRECTORY CPACK_OUTPUT_FILE_PREFIX CPACK_SYSTEM_NAME
-                   CPACK_MEOW_MSVC CPACK_MEOW_README CPACK_MEOW_SHIPPING CPACK_MEOW_TAR
-                   CPACK_MEOW_COMPRESSOR)
+                   CPACK_TEMPORARY_DIRECTORY CPACK_OUTPUT_FILE_PREFIX CPACK_MEOW_CHECKED
+                   CPACK_MEOW_TAR CPACK_MEOW_COMPRESSOR)
     string(REPLACE ";" "\\;" meow_value "${${variable}}")
     list(APPEND meow_variables "-D${variable}=${meow_value}")
   endforeach()
@@ -36,15 +35,6 @@ endif()
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WriteChecksum.cmake)
-
-meow_package_promise("${CPACK_MEOW_README}" "${CPACK_SYSTEM_NAME}" "${CPACK_MEOW_MSVC}" layout)
-get_filename_component(sources "${CPACK_MEOW_README}" DIRECTORY)
-meow_check_package_tree("${CPACK_TEMPORARY_DIRECTORY}" layout "${sources}" "${CPACK_MEOW_SHIPPING}"
-                        faults)
-if(faults)
-  message(FATAL_ERROR "What cpack staged in ${CPACK_TEMPORARY_DIRECTORY} is not meow's package:\n"
-                      "${faults}")
-endif()
 
 if(CPACK_MEOW_TAR)
   get_filename_component(top "${CPACK_TEMPORARY_DIRECTORY}" NAME)
@@ -70,21 +60,15 @@ if(CPACK_MEOW_TAR)
   endforeach()
 endif()
 
-set(unpacked "${CPACK_TOPLEVEL_DIRECTORY}/meow-unpacked")
-string(REGEX REPLACE "([[*?])" "[\\1]" pattern "${unpacked}")
 foreach(archive IN LISTS CPACK_PACKAGE_FILES)
-  file(REMOVE_RECURSE "${unpacked}")
-  file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${unpacked}")
-  file(GLOB tops RELATIVE "${unpacked}" LIST_DIRECTORIES true "${pattern}/*")
-  if(NOT tops STREQUAL CPACK_PACKAGE_FILE_NAME)
-    list(JOIN tops ", " tops)
-    set(faults "it holds ${tops}, where it must hold ${CPACK_PACKAGE_FILE_NAME}/ alone\n")
-  else()
-    meow_check_package_tree("${unpacked}/${tops}" layout "${sources}" "${CPACK_MEOW_SHIPPING}" faults)
-  endif()
-  file(REMOVE_RECURSE "${unpacked}")
-  if(faults)
-    message(FATAL_ERROR "${archive} is not meow's package:\n${faults}")
+  file(SHA256 "${archive}" sha256)
+  if(NOT CPACK_MEOW_CHECKED STREQUAL "" AND NOT sha256 STREQUAL CPACK_MEOW_CHECKED)
+    message(FATAL_ERROR "${CPACK_PACKAGE_FILE_NAME} is made only as the archive that the whole "
+                        "suite checked in this build tree, and this one is not it (SHA-256 "
+                        "${sha256}, where the suite's last run checked ${CPACK_MEOW_CHECKED}): "
+                        "what goes into it changed after that run (the program, README.md, "
+                        "LICENSE, the package step, or SOURCE_DATE_EPOCH). To ship it, "
+                        "${MEOW_RUN_THE_SUITE}.")
   endif()
   get_filename_component(name "${archive}" NAME)
   meow_write_checksum("${archive}" "${CPACK_OUTPUT_FILE_PREFIX}/${name}.sha256")

@@ -6,24 +6,27 @@
 # Sets <prefix>_PASSED, <prefix>_FAILED, and <prefix>_SKIPPED for the tests
 # that did not run, however kept from it (a skip, DISABLED, a fixture that
 # failed, a missing program), with <prefix>_WHY for each (ctest's reason and
-# the test's first line); <prefix>_SHA256 to the program the report test
-# names; <prefix>_ERROR where the file is no such record.
+# the test's first line); <prefix>_ARCHIVE to the SHA-256 of the archive
+# that package/archive checked; <prefix>_CUT to the tests whose output ctest
+# cut at its limit, so that the record does not hold it whole;
+# <prefix>_ERROR where the file is no such record.
 #
 #   meow_undeclared_skips(<prefix> <trees> <out>)
 #
 # <out> = a line for each test of the record <prefix> that did not run and
 # that tests/skips.txt does not declare for any of the list <trees>, or "".
 #
-#   meow_untested_fault(<build tree> <configuration> <tree> <program> <ctest> <out>)
+#   meow_untested_fault(<build tree> <configuration> <tree> <ctest> <out>)
 #
-# <out> = why the tree's record does not show the suite passing on <program>
-# as it is now (every test <ctest> lists ran, none failed, none skipped but
-# as declared for <tree> or as "optional", and the report test ran a program
-# of the same bytes), or "".
+# <out> = why the tree's record does not show a whole suite run that passed
+# (read in full, every test <ctest> lists ran, none failed, none skipped but
+# as declared for <tree> or as "optional", and package/archive named the
+# archive it checked), with what to do next; or "", and <out>_ARCHIVE that
+# archive's SHA-256.
 include_guard(GLOBAL)
 
 function(meow_read_suite_record file prefix)
-  foreach(list PASSED FAILED SKIPPED WHY SHA256 ERROR)
+  foreach(list PASSED FAILED SKIPPED WHY ARCHIVE CUT ERROR)
     set(${list} "")
   endforeach()
   if(NOT EXISTS "${file}")
@@ -54,8 +57,11 @@ function(meow_read_suite_record file prefix)
     string(REPLACE "&quot;" "\"" name "${name}")
     string(REPLACE "&apos;" "'" name "${name}")
     string(REPLACE "&amp;" "&" name "${name}")
-    if(name STREQUAL "report" AND test MATCHES "meow's SHA-256: ([0-9a-f]+)")
-      set(SHA256 "${CMAKE_MATCH_1}")
+    if(name STREQUAL "package/archive" AND test MATCHES "meow's archive SHA-256: ([0-9a-f]+)")
+      set(ARCHIVE "${CMAKE_MATCH_1}")
+    endif()
+    if(test MATCHES "output was removed since it exceeds the threshold of [0-9]+ bytes")
+      list(APPEND CUT "${name}")
     endif()
     if(status STREQUAL "run")
       list(APPEND PASSED "${name}")
@@ -74,7 +80,7 @@ function(meow_read_suite_record file prefix)
       list(APPEND WHY "${why}")
     endif()
   endwhile()
-  foreach(list PASSED FAILED SKIPPED WHY SHA256 ERROR)
+  foreach(list PASSED FAILED SKIPPED WHY ARCHIVE CUT ERROR)
     set(${prefix}_${list} "${${list}}" PARENT_SCOPE)
   endforeach()
 endfunction()
@@ -99,10 +105,12 @@ function(meow_undeclared_skips prefix trees out)
   set(${out} "${undeclared}" PARENT_SCOPE)
 endfunction()
 
-function(meow_untested_fault build configuration tree program ctest out)
+function(meow_untested_fault build configuration tree ctest out)
+  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackageRules.cmake)
+  set(${out}_ARCHIVE "" PARENT_SCOPE)
   meow_read_suite_record("${build}/junit.xml" run)
-  set(${out} "${run_ERROR}" PARENT_SCOPE)
   if(run_ERROR)
+    set(${out} "${run_ERROR}: ${MEOW_RUN_THE_SUITE}" PARENT_SCOPE)
     return()
   endif()
   execute_process(COMMAND "${ctest}" --test-dir "${build}" -C "${configuration}" --show-only=json-v1
@@ -125,22 +133,30 @@ function(meow_untested_fault build configuration tree program ctest out)
     endif()
   endforeach()
   meow_undeclared_skips(run "${tree};optional" undeclared)
-  file(SHA256 "${program}" sha256)
-  if(missing)
+  if(run_CUT)
+    list(JOIN run_CUT ", " cut)
+    set(fault "ctest's record of its last suite run cannot be read in full: it cut the output of "
+              "${cut} at its output limit. Set no smaller limit (ctest --test-output-size-passed "
+              "and --test-output-size-failed, or CTEST_CUSTOM_MAXIMUM_PASSED_TEST_OUTPUT_SIZE), "
+              "then ${MEOW_RUN_THE_SUITE}")
+  elseif(missing)
     list(JOIN missing ", " missing)
-    set(fault "its last suite run did not run every test (${missing})")
+    set(fault "its last suite run did not run every test (${missing}): ${MEOW_RUN_THE_SUITE}")
   elseif(run_FAILED)
     list(JOIN run_FAILED ", " failed)
-    set(fault "tests failed in its last suite run: ${failed}")
+    set(fault "tests failed in its last suite run: ${failed}. Mend what they report, then "
+              "${MEOW_RUN_THE_SUITE}")
   elseif(undeclared)
     string(REPLACE "\n  " ", " undeclared "${undeclared}")
     string(STRIP "${undeclared}" undeclared)
-    string(CONCAT fault "its last suite run skipped what tests/skips.txt does not declare "
-                        "for '${tree}': ${undeclared}")
-  elseif(NOT run_SHA256 STREQUAL sha256)
-    set(fault "its last suite run tested another program than ${program} as it is now")
+    set(fault "its last suite run skipped what tests/skips.txt does not declare for '${tree}': "
+              "${undeclared}. Give those tests what they need, then ${MEOW_RUN_THE_SUITE}")
+  elseif(run_ARCHIVE STREQUAL "")
+    set(fault "its last suite run names no archive that package/archive checked: ${MEOW_RUN_THE_SUITE}")
   else()
     set(fault "")
   endif()
+  string(CONCAT fault ${fault})
   set(${out} "${fault}" PARENT_SCOPE)
+  set(${out}_ARCHIVE "${run_ARCHIVE}" PARENT_SCOPE)
 endfunction()

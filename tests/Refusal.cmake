@@ -4,18 +4,35 @@
 #   meow_check_refusal(<status> <output> <text> <out>)
 #
 # <status> and <output> are the run's exit status and what it printed. The
-# run must have failed, with a "CMake Error" that says <text>: CMake wraps the
-# lines of a message and indents them, so any run of spaces and line breaks in
-# either counts as one space. Sets <out> to what is wrong, or to "".
+# run must have failed, with a "CMake Error" message that says <text>: the
+# message runs from its "CMake Error" line to the first empty line, and as
+# CMake wraps and indents its lines, any run of spaces and line breaks in
+# either counts as one space. A warning, or another message, that says the
+# text does not count. Sets <out> to what is wrong, or to "".
 include_guard(GLOBAL)
 
 function(meow_check_refusal status output text out)
-  string(REGEX REPLACE "[ \n]+" " " said "${output}")
+  string(REPLACE "\r" "" rest "${output}")
   string(REGEX REPLACE "[ \n]+" " " text "${text}")
-  string(FIND "${said}" "${text}" found)
+  set(found FALSE)
+  while(NOT found)
+    string(FIND "${rest}" "CMake Error" at)
+    if(at EQUAL -1)
+      break()
+    endif()
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+    string(FIND "${rest}" "\n\n" end)
+    string(SUBSTRING "${rest}" 0 ${end} error)
+    string(SUBSTRING "${rest}" 11 -1 rest)
+    string(REGEX REPLACE "[ \n]+" " " error "${error}")
+    string(FIND "${error}" "${text}" in_error)
+    if(NOT in_error EQUAL -1)
+      set(found TRUE)
+    endif()
+  endwhile()
   if(status STREQUAL "0")
     set(fault "it succeeded; it should have failed with '${text}':\n${output}")
-  elseif(NOT output MATCHES "CMake Error" OR found EQUAL -1)
+  elseif(NOT found)
     set(fault "it failed (${status}), but with no CMake Error that says '${text}':\n${output}")
   else()
     set(fault "")

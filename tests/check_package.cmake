@@ -1,5 +1,5 @@
-# Makes the package of a build with cpack, into the working directory, and
-# holds it to what the README promises (cmake/Readme.cmake), with CMake alone:
+# Makes the package of a build with cpack, into ./made, and holds it to what
+# the README promises (Readme.cmake), with CMake alone:
 #
 #   cmake -DCPACK_CONFIG=<CPackConfig.cmake> -DCONFIG=<configuration>
 #         -DSTATIC=<MEOW_STATIC> -DMSVC=<bool> -DVERSION=<version>
@@ -8,43 +8,64 @@
 #         [-DREFUSED=<text> [-DEARLIER=ON [-DSTUCK=ON]]]
 #         [-DEXPECTED=<golden file> [-DEMULATOR=<launcher;args>]] -P check_package.cmake
 #
-# Under the README's name (with -custom for any build but a static Release
-# one), it holds the .sha256 file to sha256sum's line; every entry under the
-# top directory, and the files exactly those of the README's row; the README
-# and the license the source's bytes; the program built for <platform>, with
-# no symbol table, and for the shipping name static (no program interpreter,
-# or only the DLLs the README names), the README linking to no file that the
-# archive lacks; every entry dated EPOCH, else the
-# caller's SOURCE_DATE_EPOCH, else the commit's time (one time, where git
-# reads none), as is the PE header with HEADER_TIME; where REWRITTEN (not
-# CPack's own archive), the entries in name order, owned by 0:0, with modes
-# rwxr-xr-x (directories and the program) and rw-r--r--. With EXPECTED, the
-# unpacked program passes check_report.cmake, and the README's Linux
-# download commands, as written, print OK and the report under sh and, where
-# it is found, under an interactive zsh with its default options.
+# Every check: under the README's name (with -custom for any build but a
+# static Release one), the .sha256 file is sha256sum's line; every entry is a
+# file or a directory under the top directory; the program is built for
+# <platform>, with no symbol table, and for the shipping name static (no
+# program interpreter, or only the DLLs the README names); every entry is
+# dated EPOCH, else the caller's SOURCE_DATE_EPOCH, else the commit's time
+# (one time, where git reads none), as is the PE header with HEADER_TIME;
+# where REWRITTEN (not CPack's own archive), the entries are in name order,
+# owned by 0:0, with modes rwxr-xr-x (directories and the program) and
+# rw-r--r--. With EXPECTED (package/archive), the archive's files are those
+# of the README's table, the README and the license the source's bytes, the
+# README linking to no file that the archive lacks; the unpacked program
+# passes check_report.cmake, and the README's download commands, as written,
+# print OK and the report under sh and, where it is found, under an
+# interactive zsh with its default options. That check then names the
+# SHA-256 of the archive it checked, which cpack reads in ctest's record.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
 # a CMake Error that says that text (Refusal.cmake) and leave no archive nor
 # checksum, with EARLIER not even that of a cpack run before it.
 #
-# cpack is told that this is the suite's own check (CPACK_MEOW_SUITE_CHECK),
-# packaging the program as it is, as if Ninja (no preinstall step) built it.
+# cpack packages without its gate (CPACK_MEOW_UNGATED_SUITE_CHECK), the
+# program as it is, as if Ninja (no preinstall step) built it. The check runs
+# in a cmake of its own: once it ends, passing or failing, no archive or
+# checksum of it is left, and ./unpacked holds what it unpacked.
 cmake_minimum_required(VERSION 3.25)
+
+set(made ${CMAKE_CURRENT_BINARY_DIR}/made)
+set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
+set(downloaded ${CMAKE_CURRENT_BINARY_DIR}/downloaded)
+if(NOT MEOW_CHECK_INNER)
+  set(command "[==[${CMAKE_COMMAND}]==] -DMEOW_CHECK_INNER=ON")
+  math(EXPR last "${CMAKE_ARGC} - 1")
+  foreach(i RANGE 1 ${last})
+    string(APPEND command " [==[${CMAKE_ARGV${i}}]==]")
+  endforeach()
+  cmake_language(EVAL CODE "execute_process(COMMAND ${command} RESULT_VARIABLE status)")
+  file(REMOVE_RECURSE "${made}" "${downloaded}")
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "check_package.cmake failed: see above (what it unpacked is in ${unpacked})")
+  endif()
+  return()
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
 meow_require(CPACK_CONFIG CONFIG STATIC VERSION PLATFORM README REWRITTEN)
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
-include(${source_dir}/cmake/ProgramImage.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramImage.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VerifyChecksum.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Refusal.cmake)
-include(${source_dir}/cmake/Readme.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Readme.cmake)
 include(${source_dir}/cmake/Git.cmake)
 
 # ---- What the README promises ----
 
 meow_package_promise("${README}" "${PLATFORM}" "${MSVC}" promise)
 if(NOT promise_FOUND)
-  message(FATAL_ERROR "${README} lists no archive for ${PLATFORM}")
+  message(FATAL_ERROR "README.md's table of archives lists none for ${PLATFORM}")
 elseif(promise_ERROR)
   message(FATAL_ERROR "${promise_ERROR}")
 endif()
@@ -77,12 +98,10 @@ endif()
 
 # ---- The package ----
 
-set(made ${CMAKE_CURRENT_BINARY_DIR}/made)
-set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
-file(REMOVE_RECURSE "${made}" "${unpacked}")
+file(REMOVE_RECURSE "${made}" "${unpacked}" "${downloaded}")
 
 set(command ${CMAKE_CPACK_COMMAND} --config "${CPACK_CONFIG}" -B "${made}"
-    -D CPACK_CMAKE_GENERATOR=Ninja -D CPACK_MEOW_SUITE_CHECK=ON)
+    -D CPACK_CMAKE_GENERATOR=Ninja -D CPACK_MEOW_UNGATED_SUITE_CHECK=ON)
 if(NOT CONFIG STREQUAL "")
   list(APPEND command -C "${CONFIG}")
 endif()
@@ -165,9 +184,12 @@ foreach(line IN LISTS lines)
   string(SUBSTRING "${entry}" ${top_length} -1 file)
   if(type STREQUAL "-")
     list(APPEND listed_files "${file}")
+    if(file MATCHES "(^|/)meow(\\.exe)?$")
+      set(program_file "${file}")
+    endif()
   endif()
   if(REWRITTEN)
-    if(type STREQUAL "d" OR file STREQUAL program_file)
+    if(type STREQUAL "d" OR file MATCHES "(^|/)meow(\\.exe)?$")
       set(want rwxr-xr-x)
     else()
       set(want rw-r--r--)
@@ -180,11 +202,19 @@ foreach(line IN LISTS lines)
     endif()
   endif()
 endforeach()
-list(SORT listed_files)
-if(NOT listed_files STREQUAL files)
-  list(JOIN listed_files ", " listed)
-  list(JOIN files ", " promised_files)
-  string(APPEND faults "the archive holds the files ${listed}; the README lists ${promised_files}\n")
+# The layout, once: package/archive holds the files to the README's table.
+if(DEFINED EXPECTED)
+  set(lacks "${files}")
+  set(besides "${listed_files}")
+  list(REMOVE_ITEM lacks ${listed_files})
+  list(REMOVE_ITEM besides ${files})
+  if(lacks OR besides)
+    list(JOIN files ", " promised)
+    list(JOIN lacks ", " lacks)
+    list(JOIN besides ", " besides)
+    string(APPEND faults "README.md's table of archives lists, for ${PLATFORM}: ${promised}; this "
+                         "archive lacks: ${lacks}; and holds besides: ${besides}\n")
+  endif()
 endif()
 if(REWRITTEN)
   set(sorted "${entries}")
@@ -197,30 +227,32 @@ endif()
 
 file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${unpacked}")
 set(top ${unpacked}/${name})
-# The README and the license: the source tree's own bytes.
-foreach(file IN LISTS files)
-  get_filename_component(source "${file}" NAME)
-  if(NOT file STREQUAL program_file AND EXISTS "${top}/${file}")
-    file(SHA256 "${top}/${file}" packaged)
-    file(SHA256 "${source_dir}/${source}" source_sha256)
-    if(NOT packaged STREQUAL source_sha256)
-      string(APPEND faults "${file} is not ${source_dir}/${source}\n")
-    endif()
-  endif()
-endforeach()
-
-# Each relative link of the README, as it lies in the archive, finds its file.
-set(readme_file "${top}/${promise_README}")
-get_filename_component(readme_directory "${readme_file}" DIRECTORY)
-if(EXISTS "${readme_file}")
-  file(READ "${readme_file}" text)
-  string(REGEX MATCHALL "\\]\\([^)]+\\)" links "${text}")
-  foreach(link IN LISTS links)
-    string(REGEX REPLACE "^\\]\\(([^)#]*).*$" "\\1" target "${link}")
-    if(NOT target MATCHES "^[a-z]+:" AND NOT target STREQUAL "" AND NOT EXISTS "${readme_directory}/${target}")
-      string(APPEND faults "${promise_README} links to ${target}, which the archive lacks\n")
+if(DEFINED EXPECTED)
+  # The README and the license: the source tree's own bytes.
+  foreach(file IN LISTS files)
+    get_filename_component(source "${file}" NAME)
+    if(NOT file STREQUAL program_file AND EXISTS "${top}/${file}")
+      file(SHA256 "${top}/${file}" packaged)
+      file(SHA256 "${source_dir}/${source}" source_sha256)
+      if(NOT packaged STREQUAL source_sha256)
+        string(APPEND faults "${file} is not ${source_dir}/${source}\n")
+      endif()
     endif()
   endforeach()
+
+  # Each relative link of the README, as it lies in the archive, finds its file.
+  set(readme_file "${top}/${promise_README}")
+  get_filename_component(readme_directory "${readme_file}" DIRECTORY)
+  if(EXISTS "${readme_file}")
+    file(READ "${readme_file}" text)
+    string(REGEX MATCHALL "\\]\\([^)]+\\)" links "${text}")
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\]\\(([^)#]*).*$" "\\1" target "${link}")
+      if(NOT target MATCHES "^[a-z]+:" AND NOT target STREQUAL "" AND NOT EXISTS "${readme_directory}/${target}")
+        string(APPEND faults "${promise_README} links to ${target}, which the archive lacks\n")
+      endif()
+    endforeach()
+  endif()
 endif()
 
 set(program ${top}/${program_file})
@@ -312,7 +344,6 @@ if(DEFINED EXPECTED)
     string(FIND "${for_this}" "${name}${suffix}" named)
   endif()
   if(shipping AND shells AND NOT named EQUAL -1)
-    set(downloaded ${CMAKE_CURRENT_BINARY_DIR}/downloaded)
     file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/download.sh" "${download}\n")
     string(REGEX MATCH "^[^\n]*\n[^\n]*" verify "${download}")
     file(READ "${EXPECTED}" report HEX)
@@ -362,4 +393,7 @@ if(DEFINED EXPECTED)
       endforeach()
     endforeach()
   endif()
+  # What ctest's record keeps of this check, for cpack to compare.
+  file(SHA256 "${archive}" sha256)
+  message(STATUS "meow's archive SHA-256: ${sha256} (${name}${suffix})")
 endif()

@@ -15,7 +15,7 @@ meow_require(README EXPECTED VERSION)
 include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
-include(${source_dir}/cmake/Readme.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Readme.cmake)
 meow_readme_block("${README}" "## What it prints" text "." sample)
 string(HEX "${sample}" actual)
 file(READ "${EXPECTED}" expected HEX)

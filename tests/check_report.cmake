@@ -1,6 +1,5 @@
 # Runs meow once and checks the whole run: standard output byte for byte
-# against a golden file, an empty standard error and exit status 0. It names
-# the program's SHA-256 first, which ctest's record of the run then holds.
+# against a golden file, an empty standard error and exit status 0.
 #
 #   cmake -DPROGRAM=<meow> -DEXPECTED=<golden file> [-DEMULATOR=<launcher;args>]
 #         -P check_report.cmake -- [arguments for meow...]
@@ -28,8 +27,6 @@ foreach(i RANGE 0 ${last})
   endif()
 endforeach()
 
-file(SHA256 "${PROGRAM}" sha256)
-message(STATUS "meow's SHA-256: ${sha256}")
 cmake_language(EVAL CODE "
   execute_process(COMMAND ${command}
                   OUTPUT_FILE stdout ERROR_FILE stderr RESULT_VARIABLE status)")

@@ -7,7 +7,7 @@
 #
 # EMULATOR runs stream_case (Wine, qemu-user), INNER runs meow from it
 # (qemu-user). The golden report's line ending is the platform's. The
-# expectation is the README's "Exit status" (cmake/Readme.cmake): for
+# expectation is the README's "Exit status" (tests/Readme.cmake): for
 # env-empty and stdin-closed, the status of a whole report, the golden
 # report, and nothing on standard error; for stdout-closed and stdout-full,
 # the other status and the README's one error line.
@@ -19,7 +19,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/FirstDifference.cmake)
 # ---- What the README promises ----
 
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
-include(${source_dir}/cmake/Readme.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Readme.cmake)
 meow_readme_exit_status("${README}" promise)
 
 file(READ "${GOLDEN}" golden_hex HEX)

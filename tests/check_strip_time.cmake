@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Require.cmake)
 meow_require(BUILD CONFIG)
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
-include(${source_dir}/cmake/ProgramImage.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramImage.cmake)
 
 if(DEFINED EPOCH)
   set(environment SOURCE_DATE_EPOCH=${EPOCH})

@@ -21,7 +21,7 @@ meow_require(BUILD CONFIG README SHELL CASE)
 # ---- The README's commands ----
 
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
-include(${source_dir}/cmake/Readme.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Readme.cmake)
 if(SHELL STREQUAL "sh")
   set(first "^prefix=~")
   set(assign "prefix='%s'")

@@ -1,5 +1,5 @@
-# Reads what README.md promises, for the package step and the tests: the one
-# place that knows the README's wording. What is read, and the tests it holds:
+# Reads what README.md promises, for the tests: the one place that knows the
+# README's wording. What is read, and the tests it holds:
 #
 #   meow_readme_block(<readme> <heading> <language> <regex> <out>)
 #     the first ```<language> block under <heading> (up to the next heading)

@@ -1,6 +1,5 @@
 # Reads what a user's system sees in a program file, with CMake alone, so the
-# package step and its checks need no binutils, dumpbin or readelf and run on
-# any host:
+# package checks need no binutils, dumpbin or readelf and run on any host:
 #
 #   meow_read_program(<file> <prefix>)
 #   cmake -DPROGRAM=<file> -P ProgramImage.cmake   prints each field as NAME=value
