@@ -116,7 +116,7 @@ function(meow_untested_fault build configuration tree ctest out)
   execute_process(COMMAND "${ctest}" --test-dir "${build}" -C "${configuration}" --show-only=json-v1
                   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE error)
   if(NOT status STREQUAL "0")
-    set(${out} "ctest cannot list the tests of ${build}: ${error}" PARENT_SCOPE)
+    set(${out} "ctest cannot list the tests of ${build}: ${error}\nMend what it says, then package again" PARENT_SCOPE)
     return()
   endif()
   string(JSON count LENGTH "${listing}" tests)

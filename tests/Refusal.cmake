@@ -5,9 +5,9 @@
 #
 # <status> and <output> are the run's exit status and what it printed. The
 # run must have failed, with a "CMake Error" message that says <text>: the
-# message runs from its "CMake Error" line to the first empty line, and as
-# CMake wraps and indents its lines, any run of spaces and line breaks in
-# either counts as one space. A warning, or another message, that says the
+# message is its "CMake Error" line and the indented or empty lines after
+# it; as CMake wraps and indents its lines, any run of spaces and line
+# breaks in either counts as one space. A warning, or another message, that says the
 # text does not count. Sets <out> to what is wrong, or to "".
 include_guard(GLOBAL)
 
@@ -21,8 +21,7 @@ function(meow_check_refusal status output text out)
       break()
     endif()
     string(SUBSTRING "${rest}" ${at} -1 rest)
-    string(FIND "${rest}" "\n\n" end)
-    string(SUBSTRING "${rest}" 0 ${end} error)
+    string(REGEX MATCH "^CMake Error[^\n]*(\n( [^\n]*)?)*" error "${rest}")
     string(SUBSTRING "${rest}" 11 -1 rest)
     string(REGEX REPLACE "[ \n]+" " " error "${error}")
     string(FIND "${error}" "${text}" in_error)
