@@ -72,8 +72,8 @@ if(NOT MEOW_COMPRESSOR)
 endif()
 if(missing)
   list(JOIN missing " and " missing)
-  message(STATUS "Packages: no ${missing} here, so the archive is CPack's own, which is "
-                 "not reproducible (HACKING.md, \"Reproducible packages\")")
+  message(STATUS "Packages: no ${missing} here, so the archive is CPack's own, which no "
+                 "other build matches byte for byte (HACKING.md, \"Reproducible packages\")")
   set(MEOW_ARCHIVE_REWRITTEN OFF)
   set(CPACK_MEOW_TAR "")
 else()

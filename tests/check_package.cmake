@@ -22,7 +22,7 @@
 # README linking to no file that the archive lacks; the unpacked program
 # passes check_report.cmake, and the README's download commands, as written,
 # print OK and the report under sh and, where it is found, under an
-# interactive zsh with its default options. That check then names the
+# interactive zsh with its default options. A check that passes names the
 # SHA-256 of the archive it checked, which cpack reads in ctest's record.
 #
 # CPACK_ARGUMENTS go to cpack as they are. With REFUSED, cpack must fail with
@@ -393,7 +393,9 @@ if(DEFINED EXPECTED)
       endforeach()
     endforeach()
   endif()
-  # What ctest's record keeps of this check, for cpack to compare.
-  file(SHA256 "${archive}" sha256)
-  message(STATUS "meow's archive SHA-256: ${sha256} (${name}${suffix})")
 endif()
+
+# What ctest's record keeps of the archive checked, which cpack compares
+# with the one it makes (package/archive's alone).
+file(SHA256 "${archive}" sha256)
+message(STATUS "meow's archive SHA-256: ${sha256} (${name}${suffix})")
