@@ -15,7 +15,6 @@ endfunction()
 
 # What to do where the shipping archive cannot be made for want of a suite
 # run that checked it.
-set(MEOW_RUN_THE_SUITE "run the whole suite in this build tree (ctest --preset release or "
-    "mingw-wine from the source tree, or ctest --output-junit junit.xml in a tree of your own), "
-    "then package again")
-string(CONCAT MEOW_RUN_THE_SUITE ${MEOW_RUN_THE_SUITE})
+string(CONCAT MEOW_RUN_THE_SUITE "run the whole suite in this build tree (ctest --preset release "
+       "or mingw-wine from the source tree, or ctest --output-junit junit.xml in a tree of your "
+       "own), then package again")

@@ -24,6 +24,7 @@
 # archive it checked), with what to do next; or "", and <out>_ARCHIVE that
 # archive's SHA-256.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageRules.cmake)
 
 function(meow_read_suite_record file prefix)
   foreach(list PASSED FAILED SKIPPED WHY ARCHIVE CUT ERROR)
@@ -106,7 +107,6 @@ function(meow_undeclared_skips prefix trees out)
 endfunction()
 
 function(meow_untested_fault build configuration tree ctest out)
-  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackageRules.cmake)
   set(${out}_ARCHIVE "" PARENT_SCOPE)
   meow_read_suite_record("${build}/junit.xml" run)
   if(run_ERROR)
